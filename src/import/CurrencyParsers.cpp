@@ -15,7 +15,7 @@ bool isDigit(QChar c) {
 QString roublesAndKopecks(QStringView line, const QString& roubles, int afterRoubles) {
     const QString kopecks = token(line, skipBlanks(line, afterRoubles));
     if (kopecks.isEmpty() || kopecks.size() > 2 || !isDigit(kopecks[0]) || !isDigit(kopecks.back()))
-        throw AppError(QStringLiteral("Неверная запись копеек «%1».").arg(kopecks));
+        throw AppError(QStringLiteral("Не удалось прочитать копейки: «%1».").arg(kopecks));
     return trimmed(roubles) + QLatin1Char('.') + kopecks.rightJustified(2, QLatin1Char('0'));
 }
 } // namespace
@@ -26,12 +26,12 @@ void ParseConsultantDollar(ImportRun& run) {
         const auto head = ReadConsultantDateHead(line);
         if (!head)
             continue;
-        const int v = skipBlanks(line, head->blank + 10);
+        const int v = skipBlanks(line, valueColumn(line, head->blank + 10, kRate));
         int e = 0;
         QString t = token(line, v, &e);
         if (chars(line, e + 1, 4) == u"руб.")
             t = roublesAndKopecks(line, t, e + 5);
-        const Fixed4 value = readNumber(NormaliseDecimal(trimmed(t), run.regional), run.regional);
+        const Fixed4 value = readValue(NormaliseDecimal(trimmed(t), run.regional), run.regional, kRate);
         run.merge(ImportedRecord{head->date, value, value}, Profiles::ConsultantDollar);
     }
 }
@@ -42,8 +42,8 @@ void ParseConsultantEuro(ImportRun& run) {
         const auto head = ReadConsultantDateHead(line);
         if (!head)
             continue;
-        const QString t = rest(line, skipBlanks(line, head->blank + 42));
-        const Fixed4 value = readNumber(NormaliseDecimal(trimmed(t), run.regional), run.regional);
+        const QString t = rest(line, skipBlanks(line, valueColumn(line, head->blank + 42, kRate)));
+        const Fixed4 value = readValue(NormaliseDecimal(trimmed(t), run.regional), run.regional, kRate);
         run.merge(ImportedRecord{head->date, value, value}, Profiles::ConsultantEuro);
     }
 }
@@ -55,19 +55,20 @@ void ParseGarantRates(ImportRun& run, GarantRateColumn column) {
         const int s = FindText(u"/", line);
         if (s == 0)
             continue;
-        QString dateText = chars(line, s - 2, 10);
+        const QString written = chars(line, s - 2, 10);
+        QString dateText = written;
         dateText.replace(QLatin1Char('/'), QLatin1Char('.')).replace(QLatin1Char('*'), QLatin1Char(' '));
-        const QDate date = readDateText(trimmed(dateText), run.regional, run.currentYear);
+        const QDate date = readLineDate(line, trimmed(dateText), written, run.regional, run.currentYear);
         int start = s + 10;
         if (column == GarantRateColumn::Euro) {
             if (date <= kLastDayWithoutEuro)
                 return;
             start = s + 35;
         }
-        const int v = skipBlanks(line, start);
+        const int v = skipBlanks(line, valueColumn(line, start, kRate));
         QString t = column == GarantRateColumn::Dollar ? token(line, v) : rest(line, v);
         t.replace(QLatin1Char('*'), QLatin1Char(' '));
-        const Fixed4 value = readNumber(NormaliseDecimal(trimmed(t), run.regional), run.regional);
+        const Fixed4 value = readValue(NormaliseDecimal(trimmed(t), run.regional), run.regional, kRate);
         run.merge(ImportedRecord{date, value, value}, Profiles::GarantRates);
     }
 }
