@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class Database;
 
 // What every command of tarvel-cli is given.
@@ -17,14 +19,21 @@ struct CliContext {
 // Output helpers: UTF-8 text to stdout or stderr.
 void writeOut(const QString& text);
 void writeErr(const QString& text);
+// Sends what was written to stdout on at once, for a reader that follows the output line by line.
+void flushOut();
 
 // Opens the database of the context; on failure writes the message and returns false.
 bool openDatabase(const CliContext& context, Database& db);
+
+// The scheme and host of the central bank's services: --service, else TARVEL_SERVICE, else the bank's own. On a
+// bad address writes the message and gives nothing.
+std::optional<QString> serviceBaseOrComplain(const QString& given, bool serviceGiven);
 
 int runInitDb(const CliContext& context);
 int runDump(const CliContext& context);
 int runImport(const CliContext& context);
 int runDownload(const CliContext& context);
+int runUpdate(const CliContext& context);
 int runRate(const CliContext& context);
 int runConvert(const CliContext& context);
 int runInterest(const CliContext& context);

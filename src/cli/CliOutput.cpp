@@ -1,6 +1,7 @@
 #include "CliContext.h"
 
 #include "common/AppError.h"
+#include "net/RateRequest.h"
 #include "store/Database.h"
 
 #include <cstdio>
@@ -8,6 +9,10 @@
 void writeOut(const QString& text) {
     const QByteArray utf8 = text.toUtf8();
     std::fwrite(utf8.constData(), 1, size_t(utf8.size()), stdout);
+}
+
+void flushOut() {
+    std::fflush(stdout);
 }
 
 void writeErr(const QString& text) {
@@ -23,4 +28,13 @@ bool openDatabase(const CliContext& context, Database& db) {
         writeErr(e.text() + QLatin1Char('\n'));
         return false;
     }
+}
+
+std::optional<QString> serviceBaseOrComplain(const QString& given, bool serviceGiven) {
+    const auto base = RateRequest::serviceBase(given);
+    if (!base) {
+        const QString text = serviceGiven ? given : qEnvironmentVariable(RateRequest::kServiceVariable);
+        writeErr(QStringLiteral("Неверный адрес службы «%1»: нужен адрес http или https.\n").arg(text));
+    }
+    return base;
 }

@@ -68,13 +68,12 @@ int runDownload(const CliContext& context) {
     const RateRequest::Assembled assembled = RateRequest::assemble(DownloadRequest(), code, service, from, to,
                                                                    RegionalSettings::russian(), clock.today().year());
     if (assembled.problem == RateRequest::Problem::BadService) {
-        const QString given = serviceGiven ? service : qEnvironmentVariable(RateRequest::kServiceVariable);
-        writeErr(QStringLiteral("Неверный адрес службы «%1»: нужен адрес http или https.\n").arg(given));
+        serviceBaseOrComplain(service, serviceGiven);
         return 2;
     }
     ConsolePrompts prompts;
     if (!assembled.ok()) {
-        prompts.message(ConnectionFailedMessage());
+        prompts.message(ConnectionFailedMessage(RateRequest::problemCause(assembled.problem)));
         return 1;
     }
 

@@ -67,6 +67,33 @@ int onProgress(void* user, curl_off_t total, curl_off_t received, curl_off_t, cu
     return 0;
 }
 
+// The transfer through the multi interface, waking at least every 50 ms, so that the progress call, and with
+// it a cancel, comes at once even while the server sends nothing (the easy interface waits up to a second).
+CURLcode perform(CURL* h) {
+    CURLM* multi = curl_multi_init();
+    if (!multi)
+        return CURLE_OUT_OF_MEMORY;
+    curl_multi_add_handle(multi, h);
+    CURLcode result = CURLE_OK;
+    int running = 1;
+    while (running > 0) {
+        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            result = CURLE_FAILED_INIT;
+            break;
+        }
+        if (running > 0)
+            curl_multi_poll(multi, nullptr, 0, 50, nullptr);
+    }
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+        if (message->msg == CURLMSG_DONE && message->easy_handle == h)
+            result = message->data.result;
+    }
+    curl_multi_remove_handle(multi, h);
+    curl_multi_cleanup(multi);
+    return result;
+}
+
 QByteArray proxyUrl(const char* scheme, const QString& host) {
     QString h = host;
     if (h.contains(QLatin1Char(':')) && !h.startsWith(QLatin1Char('[')))
@@ -206,6 +233,14 @@ DownloadResult HttpClient::get(const DownloadRequest& request) const {
     curl_easy_setopt(h, CURLOPT_USERAGENT, userAgent());
     const QByteArray accept = QByteArray("Accept: ") + acceptValue();
     curl_slist* headers = curl_slist_append(nullptr, accept.constData());
+    for (const QByteArray& line : request.headers)
+        headers = curl_slist_append(headers, line.constData());
+    if (!request.postBody.isNull()) {
+        // The body goes with the request: no waiting for a 100 Continue that small servers never send.
+        headers = curl_slist_append(headers, "Expect:");
+        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.postBody.size()));
+        curl_easy_setopt(h, CURLOPT_POSTFIELDS, request.postBody.constData());
+    }
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(h, CURLOPT_SHARE, m_shared->share);
     curl_easy_setopt(h, CURLOPT_COOKIEFILE, ""); // cookie engine on, in memory
@@ -224,10 +259,25 @@ DownloadResult HttpClient::get(const DownloadRequest& request) const {
 #endif
     applyConnection(o, connection);
 
-    const CURLcode code = curl_easy_perform(h);
+    const CURLcode code = perform(h);
     long status = 0;
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
     result.httpStatus = int(status);
+    long connectStatus = 0;
+    curl_easy_getinfo(h, CURLINFO_HTTP_CONNECTCODE, &connectStatus);
+    result.proxyStatus = int(connectStatus);
+    result.proxyRefused = code == CURLE_PROXY || (connectStatus >= 400 && code != CURLE_OK);
+    // Some proxies (tinyproxy among them) answer a wrong password with 401 instead of 407. Through a tunnel the
+    // answer to CONNECT is the proxy's own; on a plain http request a 401 with proxy credentials given is taken
+    // as the proxy's too: the rate services never ask for a login.
+    const bool viaHttpProxy = connection.socks.version == SocksVersion::None && !connection.proxy.server.isEmpty();
+    const bool proxyCredentials = !connection.proxy.user.isEmpty() || !connection.proxy.password.isEmpty();
+    const bool plainHttp = request.url.startsWith(QLatin1String("http:"), Qt::CaseInsensitive);
+    if (connectStatus == 401 || connectStatus == 407)
+        result.proxyAuthDenied = int(connectStatus);
+    // Read even when the proxy reset the connection after its answer, before it took a POST body.
+    else if (viaHttpProxy && (status == 407 || (status == 401 && proxyCredentials && plainHttp)))
+        result.proxyAuthDenied = int(status);
     result.errorString = QString::fromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(code));
     curl_slist_free_all(headers);
     curl_easy_cleanup(h);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <atomic>
@@ -39,9 +40,11 @@ struct ConnectionSettings {
 bool operator==(const HttpProxySettings& a, const HttpProxySettings& b);
 bool operator==(const SocksInfo& a, const SocksInfo& b);
 
-// One GET. The limits are settable so that tests of network faults stay fast.
+// One GET, or a POST when a body is given. The limits are settable so that tests of network faults stay fast.
 struct DownloadRequest {
     QString url;
+    QByteArray postBody;          // null: a GET
+    QList<QByteArray> headers;    // further request header lines, "Name: value"
     int connectTimeoutMs = 30'000; // connecting, proxy and SOCKS negotiation included
     int stallTimeoutMs = 60'000;   // no data at all for this long
     int totalTimeoutMs = 600'000;  // the whole transfer: a server that drips its answer never holds the command
@@ -57,6 +60,9 @@ struct DownloadResult {
     enum class Status { Success, ConnectionFailed, Timeout, Stalled, TooLarge, TooManyRedirects, HttpError, Cancelled };
     Status status = Status::ConnectionFailed;
     int httpStatus = 0;
+    int proxyStatus = 0;       // the HTTP proxy's answer to a tunnel request, 0 without one
+    bool proxyRefused = false; // the proxy or SOCKS server turned the connection down
+    int proxyAuthDenied = 0;   // the HTTP proxy's answer (401 or 407) when it refused the credentials, else 0
     QByteArray data; // the body, only on success
     QString errorString;
     bool ok() const { return status == Status::Success; }

@@ -12,6 +12,42 @@ QString ConnectionFailedMessage() {
     return QStringLiteral("Cоединение с интернет не установлено.");
 }
 
+QString ConnectionFailedMessage(const QString& cause) {
+    return ConnectionFailedMessage() + QStringLiteral("\nПричина: ") + cause + QLatin1Char('.');
+}
+
+QString TransferFailureCause(const DownloadResult& result) {
+    using S = DownloadResult::Status;
+    if (result.proxyAuthDenied)
+        return QStringLiteral("прокси отказал в доступе (%1)").arg(result.proxyAuthDenied);
+    if (result.proxyRefused)
+        return result.proxyStatus > 0 ? QStringLiteral("прокси отказал в соединении (%1)").arg(result.proxyStatus)
+                                      : QStringLiteral("прокси отказал в соединении");
+    switch (result.status) {
+    case S::Success:
+        break;
+    case S::HttpError:
+        return QStringLiteral("сервер ответил %1").arg(result.httpStatus);
+    case S::ConnectionFailed:
+        return QStringLiteral("нет соединения");
+    case S::Timeout:
+        return QStringLiteral("истекло время ожидания");
+    case S::Stalled:
+        return QStringLiteral("сервер перестал отвечать");
+    case S::TooLarge:
+        return QStringLiteral("ответ слишком велик");
+    case S::TooManyRedirects:
+        return QStringLiteral("слишком много перенаправлений");
+    case S::Cancelled:
+        return QStringLiteral("отменено");
+    }
+    return QString();
+}
+
+QString NoRatesCause() {
+    return QStringLiteral("ответ не содержит данных о курсах");
+}
+
 QString TempXmlPath() {
     return QDir::current().absoluteFilePath(QStringLiteral("temp.xml"));
 }
@@ -58,7 +94,7 @@ RateDownloadResult DownloadRates(const HttpClient& client, const DownloadRequest
                                  Prompts& prompts, const QString& tempPath) {
     DownloadResult transfer = client.get(request);
     if (!transfer.ok()) {
-        prompts.message(ConnectionFailedMessage());
+        prompts.message(ConnectionFailedMessage(TransferFailureCause(transfer)));
         RateDownloadResult failed;
         failed.transfer = std::move(transfer);
         return failed;

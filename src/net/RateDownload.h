@@ -10,6 +10,13 @@ class TableObject;
 
 // The message of every failure of the request phase (its first letter is a Latin C, as the program has it).
 QString ConnectionFailedMessage();
+// The same message with the cause on a second line: «Причина: сервер ответил 500.»
+QString ConnectionFailedMessage(const QString& cause);
+// Why a transfer failed, as the update's summary and the message's second line say it: «сервер ответил 500»,
+// «прокси отказал в доступе (407)», «нет соединения».
+QString TransferFailureCause(const DownloadResult& result);
+// The failure of an answer that holds no rates.
+QString NoRatesCause();
 
 // temp.xml in the working directory: the last answer of the service.
 QString TempXmlPath();

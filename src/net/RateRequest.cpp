@@ -57,11 +57,59 @@ std::optional<QString> codeForTable(const QString& table) {
     return std::nullopt;
 }
 
+namespace {
+struct CodeChange {
+    const char* table;
+    QDate since;
+    const char* code;
+};
+// The codes a currency took later; before the first change the catalogue's code holds.
+const CodeChange kCodeChanges[] = {
+    {"BYR", QDate(2016, 7, 1), "R01090B"},
+    {"TRL", QDate(2005, 1, 1), "R01700J"},
+};
+} // namespace
+
+QList<CodeSpan> codeSpans(const QString& table, QDate from, QDate to) {
+    QList<CodeSpan> spans;
+    const auto code = codeForTable(table);
+    if (!code || !from.isValid() || !to.isValid() || from > to)
+        return spans;
+    spans.append({*code, from, to});
+    for (const CodeChange& change : kCodeChanges) {
+        if (table.compare(QLatin1String(change.table), Qt::CaseInsensitive) != 0)
+            continue;
+        CodeSpan& last = spans.last();
+        const QString later = QString::fromLatin1(change.code);
+        if (change.since <= last.from) {
+            last.code = later;
+        } else if (change.since <= last.to) {
+            spans.append({later, change.since, last.to});
+            spans[spans.size() - 2].to = change.since.addDays(-1);
+        }
+    }
+    return spans;
+}
+
 std::optional<QDate> readRangeDate(const QString& text, const RegionalSettings& regional, int currentYear) {
     // A masked field may show its blanks as underscores.
     QString blanked = text;
     blanked.replace(QLatin1Char('_'), QLatin1Char(' '));
     return regional.parseDate(blanked, currentYear);
+}
+
+QString problemCause(Problem problem) {
+    switch (problem) {
+    case Problem::None:
+        break;
+    case Problem::NoCurrency:
+        return QStringLiteral("для этого ряда курсы не загружаются");
+    case Problem::BadService:
+        return QStringLiteral("неверный адрес службы");
+    case Problem::BadDate:
+        return QStringLiteral("дата не распознана");
+    }
+    return QString();
 }
 
 Assembled assemble(const DownloadRequest& limits, const std::optional<QString>& code, const QString& serviceOverride,

@@ -4,6 +4,7 @@
 #include "store/Series.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -30,6 +31,17 @@ std::optional<QString> codeForSeries(Series series, int otherCurrencyRow);
 // The code of a currency table (USD, EUR or another currency's), letter case ignored.
 std::optional<QString> codeForTable(const QString& table);
 
+// One request of a range: the service knows some currencies under another code since a day (the Belarusian
+// rouble as R01090B since 01.07.2016, the Turkish lira as R01700J since 01.01.2005).
+struct CodeSpan {
+    QString code;
+    QDate from;
+    QDate to;
+};
+// The requests that cover from..to for the table's currency, one per code in force; empty for a table without a
+// code or an empty range.
+QList<CodeSpan> codeSpans(const QString& table, QDate from, QDate to);
+
 // A date field of the download: the user's date order and separator, the 50-year window for short years.
 std::optional<QDate> readRangeDate(const QString& text, const RegionalSettings& regional, int currentYear);
 
@@ -41,6 +53,8 @@ struct Assembled {
 };
 // The request of one download: the limits of `limits`, the series' code, the service (serviceBase's choice),
 // the two date fields. Checked in this order; the first fault is the problem.
+// The cause a failed assembly gives on the message's second line.
+QString problemCause(Problem problem);
 Assembled assemble(const DownloadRequest& limits, const std::optional<QString>& code, const QString& serviceOverride,
                    const QString& fromText, const QString& toText, const RegionalSettings& regional, int currentYear);
 } // namespace RateRequest

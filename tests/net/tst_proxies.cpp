@@ -66,7 +66,7 @@ void TestProxies::download_data() {
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("host"); // of the service address
     QTest::addColumn<bool>("through");
-    QTest::addColumn<QString>("evidence"); // in the daemon's log after a download through it
+    QTest::addColumn<QString>("evidence"); // in the daemon's log after a download through it; else the cause told
 
     const QString ip = "127.0.0.1", name = "localhost";
     QTest::newRow("HTTP proxy") << "tinyproxy"
@@ -80,11 +80,11 @@ void TestProxies::download_data() {
     QTest::newRow("HTTP proxy, wrong password") << "tinyproxy"
                                                 << "bob"
                                                 << "p4ss" << ProxyKind::Http << true << "bob"
-                                                << "wrong" << ip << false << "";
+                                                << "wrong" << ip << false << "прокси отказал в доступе (401)";
     QTest::newRow("HTTP proxy asks, no authorisation chosen") << "tinyproxy"
                                                               << "bob"
                                                               << "p4ss" << ProxyKind::Http << false << ""
-                                                              << "" << ip << false << "";
+                                                              << "" << ip << false << "прокси отказал в доступе (407)";
 
     QTest::newRow("SOCKS4") << "dante"
                             << ""
@@ -101,7 +101,7 @@ void TestProxies::download_data() {
     QTest::newRow("SOCKS4A is not SOCKS4: dante refuses it") << "dante"
                                                              << ""
                                                              << "" << ProxyKind::Socks4A << false << ""
-                                                             << "" << name << false << "";
+                                                             << "" << name << false << "прокси отказал в соединении";
 
     QTest::newRow("SOCKS5") << "dante"
                             << ""
@@ -114,15 +114,15 @@ void TestProxies::download_data() {
     QTest::newRow("SOCKS5, wrong password") << "microsocks"
                                             << "alice"
                                             << "s3cr:t" << ProxyKind::Socks5 << true << "alice"
-                                            << "bad" << ip << false << "";
+                                            << "bad" << ip << false << "прокси отказал в соединении";
     QTest::newRow("SOCKS5 asks, no authorisation chosen") << "microsocks"
                                                           << "alice"
                                                           << "s3cr:t" << ProxyKind::Socks5 << false << ""
-                                                          << "" << ip << false << "";
+                                                          << "" << ip << false << "прокси отказал в соединении";
     QTest::newRow("SOCKS4 to a server of SOCKS5 alone") << "microsocks"
                                                         << ""
                                                         << "" << ProxyKind::Socks4 << false << ""
-                                                        << "" << ip << false << "";
+                                                        << "" << ip << false << "прокси отказал в соединении";
 }
 
 void TestProxies::download() {
@@ -173,7 +173,7 @@ void TestProxies::download() {
 
     if (!through) {
         QVERIFY2(result.outcome == RateDownloadOutcome::ConnectionFailed, qPrintable(proxy->log()));
-        QCOMPARE(prompts.texts(), QStringList{"Cоединение с интернет не установлено."});
+        QCOMPARE(prompts.texts(), QStringList{"Cоединение с интернет не установлено.\nПричина: " + evidence + "."});
         QCOMPARE(rowsOf(table), kBefore);
         QCOMPARE(db.count("USD"), 1);
         QVERIFY(!QFile::exists(temp));

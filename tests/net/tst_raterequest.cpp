@@ -13,6 +13,8 @@ private slots:
     void serviceBase_data();
     void serviceBase();
     void codeForTable();
+    void codeSpans_data();
+    void codeSpans();
 };
 
 namespace {
@@ -155,6 +157,38 @@ void TestRateRequest::codeForTable() {
     QCOMPARE(RateRequest::codeForTable("dem").value_or(""), QStringLiteral("R01510"));
     QCOMPARE(RateRequest::codeForTable("JPY").value_or(""), QStringLiteral("R01820"));
     QVERIFY(!RateRequest::codeForTable("MROT"));
+}
+
+void TestRateRequest::codeSpans_data() {
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<QStringList>("spans");
+    const QDate first(1992, 7, 1);
+    const QDate tomorrow(2026, 12, 12);
+    QTest::newRow("one code") << "USD" << first << tomorrow << QStringList{"R01235 01.07.1992-12.12.2026"};
+    QTest::newRow("across the rouble's change")
+        << "byr" << first << tomorrow << QStringList{"R01090 01.07.1992-30.06.2016", "R01090B 01.07.2016-12.12.2026"};
+    QTest::newRow("from the change day") << "BYR" << QDate(2016, 7, 1) << tomorrow
+                                         << QStringList{"R01090B 01.07.2016-12.12.2026"};
+    QTest::newRow("up to the day before") << "BYR" << first << QDate(2016, 6, 30)
+                                          << QStringList{"R01090 01.07.1992-30.06.2016"};
+    QTest::newRow("the lira's last old day")
+        << "TRL" << QDate(2004, 12, 31) << tomorrow
+        << QStringList{"R01700 31.12.2004-31.12.2004", "R01700J 01.01.2005-12.12.2026"};
+    QTest::newRow("empty range") << "TRL" << tomorrow.addDays(1) << tomorrow << QStringList{};
+    QTest::newRow("no currency") << "MROT" << first << tomorrow << QStringList{};
+}
+
+void TestRateRequest::codeSpans() {
+    QFETCH(QString, table);
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    QFETCH(QStringList, spans);
+    QStringList got;
+    for (const RateRequest::CodeSpan& s : RateRequest::codeSpans(table, from, to))
+        got << s.code + " " + s.from.toString("dd.MM.yyyy") + "-" + s.to.toString("dd.MM.yyyy");
+    QCOMPARE(got, spans);
 }
 
 QTEST_GUILESS_MAIN(TestRateRequest)

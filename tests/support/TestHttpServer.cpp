@@ -88,8 +88,12 @@ struct TestHttpServer::Private : QThread {
             const qsizetype end = buffer->indexOf("\r\n\r\n");
             if (end < 0 || socket->property("answered").toBool())
                 return;
+            TestRequest request = parse(buffer->left(end));
+            const qsizetype length = request.header("Content-Length").toLongLong();
+            if (buffer->size() < end + 4 + length)
+                return; // the body is still on its way
+            request.body = buffer->mid(end + 4, length);
             socket->setProperty("answered", true);
-            const TestRequest request = parse(buffer->left(end));
             Handler h;
             {
                 QMutexLocker lock(&mutex);
