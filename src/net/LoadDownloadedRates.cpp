@@ -20,6 +20,27 @@ QString SkippedRecordsMessage(int count) {
     return QStringLiteral("Пропущено записей с неверными данными: %1.").arg(count);
 }
 
+void AppendMissingRates(TableObject& table, const QList<DownloadedRate>& rates, int& added) {
+    QuietControls quiet(table);
+    try {
+        for (const DownloadedRate& rate : rates) {
+            if (table.countByDate(rate.date) != 0)
+                continue;
+            table.append();
+            table.setDate(u"CURDATE", rate.date);
+            table.setInteger(u"UPD", int(UpdateSource::Internet));
+            table.setInteger(u"NOMINAL", rate.nominal);
+            table.setFloat(u"KURS", rate.rate);
+            table.post();
+            ++added;
+        }
+        table.endPending();
+    } catch (...) {
+        table.cancel();
+        throw;
+    }
+}
+
 LoadedRates LoadDownloadedRates(TableObject& table, Prompts& prompts, const QString& path) {
     if (table.layout() != Layout::Currency)
         throw AppError(QStringLiteral("Таблица «%1» не содержит курсов валют.").arg(table.tableName()));
@@ -54,22 +75,9 @@ LoadedRates LoadDownloadedAnswer(TableObject& table, Prompts& prompts, const QBy
         throw DatabaseError::explained(QStringLiteral("Курсы не сохранены"), nothingWritten(), e);
     }
     {
-        QuietControls quiet(table);
         try {
-            for (const DownloadedRate& rate : response.records) {
-                if (table.countByDate(rate.date) != 0)
-                    continue;
-                table.append();
-                table.setDate(u"CURDATE", rate.date);
-                table.setInteger(u"UPD", int(UpdateSource::Internet));
-                table.setInteger(u"NOMINAL", rate.nominal);
-                table.setFloat(u"KURS", rate.rate);
-                table.post();
-                ++loaded.added;
-            }
-            table.endPending();
+            AppendMissingRates(table, response.records, loaded.added);
         } catch (const DatabaseError& e) {
-            table.cancel();
             // What was stored before the failure stays, when the database still takes it.
             bool kept = loaded.added > 0;
             try {
@@ -89,7 +97,6 @@ LoadedRates LoadDownloadedAnswer(TableObject& table, Prompts& prompts, const QBy
                     e);
             throw DatabaseError::explained(QStringLiteral("Курсы не сохранены"), nothingWritten(), e);
         } catch (...) {
-            table.cancel();
             transaction->commit();
             throw;
         }

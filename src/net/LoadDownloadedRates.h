@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 class Prompts;
@@ -15,6 +16,11 @@ struct LoadedRates {
     int added = 0;
     int skipped = 0;
 };
+
+struct DownloadedRate;
+// Appends to the open table the rates of dates it lacks (UPD Internet, NOMINAL, KURS, no DT), within the
+// caller's transaction; `added` counts them, also when a database failure is thrown.
+void AppendMissingRates(TableObject& table, const QList<DownloadedRate>& rates, int& added);
 
 // Reads the saved answer and appends to the table the dates it lacks (UPD Internet, NOMINAL, KURS, no DT), in
 // one transaction; a date the table holds is never changed, and a date the answer repeats is stored once, as

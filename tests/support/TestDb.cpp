@@ -59,6 +59,8 @@ QStringList StoredRecords(const QString& dbPath, const QString& table, StoredFor
             out << row + QString::number(t.asFloat(QString::fromLatin1(currency ? "KURS" : "RAZMER")), 'g', 15);
             continue;
         }
+        if (form == StoredForm::Nominal)
+            row += t.displayText(u"NOMINAL") + QLatin1Char(' ');
         row += currency ? number("KURS") : number("RAZMER") + QLatin1Char(' ') + number("RAZMER2");
         out << row + QLatin1Char(' ') + t.displayText(u"UPD");
     }

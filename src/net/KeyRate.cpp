@@ -1,0 +1,101 @@
+#include "KeyRate.h"
+
+#include "common/NumberText.h"
+
+#include <QXmlStreamReader>
+
+#include <algorithm>
+
+namespace KeyRate {
+
+DownloadRequest request(const DownloadRequest& limits, const QString& serviceBase, QDate from, QDate to) {
+    DownloadRequest r = limits;
+    r.url = serviceBase + QLatin1String(kPath);
+    r.headers = {QByteArray("Content-Type: text/xml; charset=utf-8"),
+                 QByteArray("SOAPAction: \"") + kAction + '"'};
+    const QByteArray iso = "yyyy-MM-dd";
+    r.postBody = QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+                            "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
+                            "<KeyRateXML xmlns=\"http://web.cbr.ru/\"><fromDate>") +
+                 from.toString(QString::fromLatin1(iso)).toLatin1() + QByteArray("</fromDate><ToDate>") +
+                 to.toString(QString::fromLatin1(iso)).toLatin1() +
+                 QByteArray("</ToDate></KeyRateXML></soap:Body></soap:Envelope>");
+    return r;
+}
+
+namespace {
+// DT carries the bank's own offset (2024-10-28T00:00:00+03:00): the day is the text's, never shifted by a zone.
+std::optional<QDate> readDay(const QString& text) {
+    const QDate d = QDate::fromString(text.trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
+    return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
+}
+
+std::optional<Fixed4> readRate(const QString& text) {
+    const auto number = parseDecimal(text.trimmed(), QLatin1Char('.'));
+    // More than four places would be rounded by the store: refused rather than stored otherwise than sent.
+    const auto count = number ? number->exactTenThousandths() : std::nullopt;
+    if (!count)
+        return std::nullopt;
+    return Fixed4::fromCount(*count);
+}
+} // namespace
+
+Answer parse(const QByteArray& document) {
+    Answer answer;
+    QXmlStreamReader xml(document);
+    std::optional<QString> dt, rate;
+    bool inRecord = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            const QStringView name = xml.name();
+            if (name == QLatin1String("Fault")) {
+                answer.problem = QStringLiteral("служба ответила ошибкой");
+                return answer;
+            }
+            if (name == QLatin1String("KR")) {
+                inRecord = true;
+                dt.reset();
+                rate.reset();
+            } else if (inRecord && name == QLatin1String("DT")) {
+                dt = xml.readElementText();
+            } else if (inRecord && name == QLatin1String("Rate")) {
+                rate = xml.readElementText();
+            }
+        } else if (xml.isEndElement() && xml.name() == QLatin1String("KR")) {
+            inRecord = false;
+            const auto day = dt ? readDay(*dt) : std::nullopt;
+            const auto value = rate ? readRate(*rate) : std::nullopt;
+            if (!day || !value || value->count() <= 0) {
+                answer.problem = QStringLiteral("в ответе неверная запись ключевой ставки");
+                return answer;
+            }
+            answer.days.append({*day, *value});
+        }
+    }
+    if (xml.hasError()) {
+        answer.problem = QStringLiteral("ответ не содержит данных о ключевой ставке");
+        answer.days.clear();
+        return answer;
+    }
+    answer.readable = true;
+    return answer;
+}
+
+QList<Day> changePoints(QList<Day> days, std::optional<Fixed4> inForce) {
+    std::stable_sort(days.begin(), days.end(), [](const Day& a, const Day& b) { return a.date < b.date; });
+    QList<Day> changes;
+    QDate previous;
+    for (const Day& day : std::as_const(days)) {
+        if (day.date == previous)
+            continue; // a day the answer repeats counts once, as it first occurs
+        previous = day.date;
+        if (inForce && *inForce == day.rate)
+            continue;
+        changes.append(day);
+        inForce = day.rate;
+    }
+    return changes;
+}
+
+} // namespace KeyRate

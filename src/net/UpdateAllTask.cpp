@@ -1,0 +1,273 @@
+#include "UpdateAllTask.h"
+
+#include "DownloadTask.h"
+#include "KeyRate.h"
+#include "LoadDownloadedRates.h"
+#include "RateDownload.h"
+#include "RateRequest.h"
+#include "RateResponse.h"
+#include "common/AppError.h"
+#include "store/Database.h"
+#include "store/Series.h"
+#include "store/TableObject.h"
+#include "store/UpdateSource.h"
+
+#include <QTimer>
+
+namespace {
+struct UpdatedSeries {
+    QString name;
+    QString table;
+    Layout layout;
+};
+
+// The order of the update and of its summary: the dollar, the euro, the currency list, the key rate.
+const QList<UpdatedSeries>& updatedSeries() {
+    static const QList<UpdatedSeries> list = [] {
+        QList<UpdatedSeries> l;
+        for (Series s : {Series::Dollar, Series::Euro}) {
+            const SeriesInfo& info = SeriesTable::of(s);
+            l.append({QString::fromUtf16(info.entry), QString::fromLatin1(info.table), Layout::Currency});
+        }
+        const auto others = Catalog::otherCurrencies();
+        for (size_t row = 0; row < others.size(); ++row)
+            l.append({Catalog::otherCurrencyName(int(row)), QString::fromLatin1(others[row].table), Layout::Currency});
+        const SeriesInfo& refin = SeriesTable::of(Series::Refin);
+        l.append({QString::fromUtf16(refin.entry), QString::fromLatin1(refin.table), Layout::Wage});
+        return l;
+    }();
+    return list;
+}
+
+// The first day a series has ever had a rate to ask for.
+const QDate kFirstRateDay(1992, 7, 1);
+
+void appendRateChanges(TableObject& table, const QList<KeyRate::Day>& changes, int& added) {
+    QuietControls quiet(table);
+    try {
+        for (const KeyRate::Day& day : changes) {
+            if (table.countByDate(day.date) != 0)
+                continue;
+            table.append();
+            table.setDate(u"CURDATE", day.date);
+            table.setFixed4(u"RAZMER", day.rate);
+            table.setInteger(u"UPD", int(UpdateSource::Internet));
+            table.post();
+            ++added;
+        }
+        table.endPending();
+    } catch (...) {
+        table.cancel();
+        throw;
+    }
+}
+} // namespace
+
+QString SeriesUpdateResult::rangeText() const {
+    if (!from.isValid())
+        return QString();
+    return RateRequest::dateText(from) + QStringLiteral(" – ") + RateRequest::dateText(to);
+}
+
+QString SeriesUpdateResult::outcomeText() const {
+    switch (outcome) {
+    case Outcome::Waiting:
+        break;
+    case Outcome::Added:
+    case Outcome::NothingNew: {
+        QString text = outcome == Outcome::Added ? QStringLiteral("добавлено %1").arg(added)
+                                                 : QStringLiteral("нет новых данных");
+        if (skipped > 0)
+            text += QStringLiteral("; пропущено записей с неверными данными: %1").arg(skipped);
+        return text;
+    }
+    case Outcome::Cancelled:
+        return QStringLiteral("отменено");
+    case Outcome::Failed:
+        return cause;
+    }
+    return QString();
+}
+
+UpdateAllTask::UpdateAllTask(Database& db, const HttpClient& client, const Clock& clock,
+                             const RegionalSettings& regional, QString serviceBase, DownloadRequest limits,
+                             QObject* parent)
+    : QObject(parent), m_db(db), m_client(client), m_clock(clock), m_regional(regional),
+      m_service(std::move(serviceBase)), m_limits(std::move(limits)) {
+    for (const UpdatedSeries& s : updatedSeries()) {
+        SeriesUpdateResult r;
+        r.name = s.name;
+        r.table = s.table;
+        m_results.append(r);
+    }
+}
+
+UpdateAllTask::~UpdateAllTask() {
+    delete m_task; // cancels a running transfer and waits for its thread
+}
+
+int UpdateAllTask::seriesCount() {
+    return int(updatedSeries().size());
+}
+
+bool UpdateAllTask::succeeded() const {
+    for (const SeriesUpdateResult& r : m_results) {
+        if (!r.succeeded())
+            return false;
+    }
+    return true;
+}
+
+void UpdateAllTask::start() {
+    if (m_running || m_finished)
+        return;
+    m_running = true;
+    m_index = -1;
+    nextSeries();
+}
+
+void UpdateAllTask::cancel() {
+    if (!m_running || m_cancelled)
+        return;
+    m_cancelled = true;
+    if (m_task)
+        m_task->cancel(); // it finishes as Cancelled, and the run ends there
+}
+
+void UpdateAllTask::nextSeries() {
+    ++m_index;
+    if (m_cancelled || m_index >= m_results.size()) {
+        finish();
+        return;
+    }
+    const UpdatedSeries& series = updatedSeries()[m_index];
+    SeriesUpdateResult& result = m_results[m_index];
+    emit seriesStarted(m_index, int(m_results.size()), result.name);
+    m_steps.clear();
+    m_answers.clear();
+    try {
+        TableObject table(m_db, series.layout, series.table, m_regional, m_clock);
+        table.open();
+        const QDate today = m_clock.today();
+        const QDate newest = table.isEmpty() ? QDate() : table.row(0).date();
+        if (series.layout == Layout::Currency) {
+            result.from = newest.isValid() ? newest.addDays(1) : kFirstRateDay;
+            result.to = today.addDays(1);
+            for (const RateRequest::CodeSpan& span : RateRequest::codeSpans(series.table, result.from, result.to)) {
+                DownloadRequest r = m_limits;
+                r.url = RateRequest::url(m_service, span.from, span.to, span.code);
+                m_steps.append(r);
+            }
+        } else {
+            result.from = newest.isValid() ? newest.addDays(1) : kFirstRateDay;
+            result.to = today;
+            if (result.from <= result.to)
+                m_steps.append(KeyRate::request(m_limits, m_service, result.from, result.to));
+        }
+        if (result.from > result.to)
+            result.from = result.to = QDate();
+    } catch (const AppError& e) {
+        endSeries(SeriesUpdateResult::Outcome::Failed, e.text());
+        return;
+    }
+    if (m_steps.isEmpty()) {
+        endSeries(SeriesUpdateResult::Outcome::NothingNew);
+        return;
+    }
+    startStep();
+}
+
+void UpdateAllTask::startStep() {
+    m_task = new DownloadTask(m_client, m_steps.at(m_answers.size()), this);
+    connect(m_task, &DownloadTask::finished, this, &UpdateAllTask::onStepFinished);
+    m_task->start();
+}
+
+void UpdateAllTask::onStepFinished() {
+    const DownloadResult transfer = m_task->result();
+    m_task->deleteLater(); // it is emitting this signal
+    m_task = nullptr;
+    if (m_cancelled || transfer.status == DownloadResult::Status::Cancelled) {
+        endSeries(SeriesUpdateResult::Outcome::Cancelled);
+        return;
+    }
+    if (!transfer.ok()) {
+        endSeries(SeriesUpdateResult::Outcome::Failed, TransferFailureCause(transfer));
+        return;
+    }
+    m_answers.append(transfer.data);
+    if (m_answers.size() < m_steps.size())
+        startStep();
+    else
+        store();
+}
+
+void UpdateAllTask::store() {
+    const UpdatedSeries& series = updatedSeries()[m_index];
+    SeriesUpdateResult& result = m_results[m_index];
+    int added = 0;
+    try {
+        TableObject table(m_db, series.layout, series.table, m_regional, m_clock);
+        table.open();
+        if (series.layout == Layout::Currency) {
+            QList<DownloadedRate> rates;
+            for (const QByteArray& answer : std::as_const(m_answers)) {
+                const RateResponse response = ParseRateResponse(answer);
+                if (!response.isRateData) {
+                    endSeries(SeriesUpdateResult::Outcome::Failed, NoRatesCause());
+                    return;
+                }
+                rates.append(response.records);
+                result.skipped += response.skipped;
+            }
+            Database::Transaction transaction(m_db);
+            AppendMissingRates(table, rates, added);
+            transaction.commit();
+        } else {
+            const KeyRate::Answer answer = KeyRate::parse(m_answers.value(0));
+            if (!answer.readable) {
+                endSeries(SeriesUpdateResult::Outcome::Failed, answer.problem);
+                return;
+            }
+            std::optional<Fixed4> inForce;
+            if (!table.isEmpty()) {
+                table.first();
+                if (!table.isNull(u"RAZMER"))
+                    inForce = table.asFixed4(u"RAZMER");
+            }
+            Database::Transaction transaction(m_db);
+            appendRateChanges(table, KeyRate::changePoints(answer.days, inForce), added);
+            transaction.commit();
+        }
+    } catch (const AppError& e) {
+        // The transaction is undone: the series stays as it was.
+        endSeries(SeriesUpdateResult::Outcome::Failed, e.text());
+        return;
+    }
+    result.added = added;
+    endSeries(added > 0 ? SeriesUpdateResult::Outcome::Added : SeriesUpdateResult::Outcome::NothingNew);
+}
+
+void UpdateAllTask::endSeries(SeriesUpdateResult::Outcome outcome, const QString& cause) {
+    SeriesUpdateResult& result = m_results[m_index];
+    result.outcome = outcome;
+    result.cause = cause;
+    if (!result.stored())
+        result.added = result.skipped = 0; // nothing of the series was stored
+    emit seriesFinished(m_index);
+    // The next series starts from the event loop, so that a cancel clicked meanwhile is seen first.
+    QTimer::singleShot(0, this, &UpdateAllTask::nextSeries);
+}
+
+void UpdateAllTask::finish() {
+    // The series a cancel kept from starting are in the summary too.
+    for (int i = 0; i < m_results.size(); ++i) {
+        if (m_results[i].outcome == SeriesUpdateResult::Outcome::Waiting) {
+            m_results[i].outcome = SeriesUpdateResult::Outcome::Cancelled;
+            emit seriesFinished(i);
+        }
+    }
+    m_running = false;
+    m_finished = true;
+    emit finished();
+}

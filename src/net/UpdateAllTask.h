@@ -1,0 +1,85 @@
+#pragma once
+
+#include "HttpClient.h"
+#include "common/Clock.h"
+#include "common/RegionalSettings.h"
+
+#include <QDate>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+class Database;
+class DownloadTask;
+
+// What the update did to one series, as its summary shows it.
+struct SeriesUpdateResult {
+    enum class Outcome { Waiting, Added, NothingNew, Cancelled, Failed };
+    QString name;  // as the currency list and the navigation tree name it
+    QString table;
+    QDate from;    // the days asked for; invalid when the series was already current
+    QDate to;
+    int added = 0;
+    int skipped = 0; // records of the answer that did not read whole and were left out
+    Outcome outcome = Outcome::Waiting;
+    QString cause; // the failure's
+    bool stored() const { return outcome == Outcome::Added || outcome == Outcome::NothingNew; }
+    // Stored, and nothing of the answer left out.
+    bool succeeded() const { return stored() && skipped == 0; }
+    // «01.12.2026 – 12.12.2026», empty when nothing was asked.
+    QString rangeText() const;
+    // «добавлено 12», «нет новых данных», «отменено», or the failure's cause.
+    QString outcomeText() const;
+};
+
+// The update of every currency and of the key rate: for each series in turn, the days after its newest record
+// are asked of the service (the currencies up to tomorrow, whose rate the bank sets today; the key rate up to
+// today) and only the missing ones are stored, each series in one transaction. The transfers run on a worker
+// thread; the answers are stored on the task's own thread, which owns the database. Cancel stops the transfer
+// at once, keeps the finished series and stores nothing of the running one.
+class UpdateAllTask : public QObject {
+    Q_OBJECT
+public:
+    // `serviceBase` is the scheme and host of both services; `limits` the time limits of each transfer.
+    UpdateAllTask(Database& db, const HttpClient& client, const Clock& clock, const RegionalSettings& regional,
+                  QString serviceBase, DownloadRequest limits = {}, QObject* parent = nullptr);
+    ~UpdateAllTask() override;
+
+    static int seriesCount();
+    void start();
+    void cancel(); // from the task's thread
+    bool isRunning() const { return m_running; }
+    bool isFinished() const { return m_finished; }
+    bool cancelled() const { return m_cancelled; }
+    const QList<SeriesUpdateResult>& results() const { return m_results; }
+    // Every series updated or already current.
+    bool succeeded() const;
+
+signals:
+    void seriesStarted(int index, int count, const QString& name);
+    void seriesFinished(int index);
+    void finished();
+
+private:
+    void nextSeries();
+    void startStep();
+    void onStepFinished();
+    void store();
+    void endSeries(SeriesUpdateResult::Outcome outcome, const QString& cause = QString());
+    void finish();
+
+    Database& m_db;
+    const HttpClient& m_client;
+    Clock m_clock;
+    RegionalSettings m_regional;
+    QString m_service;
+    DownloadRequest m_limits;
+    QList<SeriesUpdateResult> m_results;
+    int m_index = -1;
+    QList<DownloadRequest> m_steps; // of the running series
+    QList<QByteArray> m_answers;
+    DownloadTask* m_task = nullptr;
+    bool m_running = false;
+    bool m_finished = false;
+    bool m_cancelled = false;
+};

@@ -1,0 +1,224 @@
+#include "FakeRateService.h"
+#include "ProxyDaemon.h"
+#include "TestDb.h"
+#include "net/HttpClient.h"
+#include "net/UpdateAllTask.h"
+#include "store/TableCatalog.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QtTest>
+
+class TestUpdateAllTask : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void updatesEverySeries();
+    void splitSeriesFailsWhole();
+    void cancelDuringStalledTransfer();
+    void throughRealProxy();
+
+private:
+    // Runs an update to its end; the summary as "name;range;added;outcome" lines.
+    QStringList run(UpdateAllTask& task);
+    QStringList summary(const UpdateAllTask& task);
+    std::unique_ptr<UpdateAllTask> makeTask();
+
+    std::unique_ptr<TestDb> m_db;
+    std::unique_ptr<FakeRateService> m_service;
+    HttpClient m_client;
+    Clock m_clock;
+};
+
+namespace {
+const QString kFull = QStringLiteral("01.07.1992 – 12.12.2026");
+
+// The summary of every series the test does not set up: asked from the first day, nothing there.
+QStringList untouched(const QStringList& except) {
+    QStringList out;
+    const auto others = Catalog::otherCurrencies();
+    for (size_t row = 0; row < others.size(); ++row) {
+        if (!except.contains(QString::fromLatin1(others[row].table)))
+            out << Catalog::otherCurrencyName(int(row)) + ";" + kFull + ";0;нет новых данных";
+    }
+    return out;
+}
+} // namespace
+
+void TestUpdateAllTask::init() {
+    m_clock.setToday(testToday()); // Friday 11.12.2026
+    m_db = std::make_unique<TestDb>();
+    m_service = std::make_unique<FakeRateService>();
+    m_client.setConnectionSettings({});
+}
+
+void TestUpdateAllTask::cleanup() {
+    m_service.reset();
+    m_db.reset();
+}
+
+std::unique_ptr<UpdateAllTask> TestUpdateAllTask::makeTask() {
+    DownloadRequest limits;
+    limits.connectTimeoutMs = 3000;
+    limits.stallTimeoutMs = 10'000; // only a cancel ends a stalled transfer within the test's second
+    return std::make_unique<UpdateAllTask>(m_db->db(), m_client, m_clock, RegionalSettings::russian(),
+                                           m_service->base(), limits);
+}
+
+QStringList TestUpdateAllTask::summary(const UpdateAllTask& task) {
+    QStringList out;
+    for (const SeriesUpdateResult& r : task.results())
+        out << r.name + ";" + r.rangeText() + ";" + QString::number(r.added) + ";" + r.outcomeText();
+    return out;
+}
+
+QStringList TestUpdateAllTask::run(UpdateAllTask& task) {
+    QSignalSpy finished(&task, &UpdateAllTask::finished);
+    task.start();
+    if (!task.isFinished())
+        [&] { QVERIFY(finished.wait(30'000)); }();
+    return summary(task);
+}
+
+void TestUpdateAllTask::updatesEverySeries() {
+    FakeRateService& s = *m_service;
+    // USD is current to Friday 04.12; the bank has set Saturday's rate today.
+    m_db->add("USD", QDate(2026, 12, 4), 1, 80.0, 4);
+    s.addRate("R01235", QDate(2026, 12, 4), 1, "81,0000");
+    s.addRate("R01235", QDate(2026, 12, 8), 1, "79,5000");
+    s.addRate("R01235", QDate(2026, 12, 9), 1, "79,6000");
+    s.addRate("R01235", QDate(2026, 12, 12), 1, "79,7000");
+    s.addRate("R01239", QDate(2026, 12, 10), 1, "90,1000");
+    // The Belarusian rouble: 10000 under the old code, 1 under the new one from 01.07.2016.
+    s.addRate("R01090", QDate(2016, 6, 30), 10000, "30,1000");
+    s.addRate("R01090B", QDate(2016, 7, 1), 1, "32,0000");
+    s.addRate("R01090B", QDate(2026, 12, 11), 1, "27,5000");
+    // The Turkish lira: 1000000 until 2004, then 1, later 10.
+    m_db->add("TRL", QDate(2004, 12, 30), 1000000, 20.0, 4);
+    s.addRate("R01700", QDate(2004, 12, 31), 1000000, "20,5000");
+    s.addRate("R01700J", QDate(2005, 1, 11), 1, "20,6000");
+    s.addRate("R01700J", QDate(2026, 12, 10), 10, "22,0000");
+    m_db->add("GBP", QDate(2026, 12, 1), 1, 100.0, 4);
+    s.failCode("R01035");
+    // The key rate in force is 16; it changes once after a weekend.
+    m_db->add("refin", QDate(2025, 12, 22), 16.0, QVariant(), 4);
+    s.addKeyRate(QDate(2026, 2, 17), "15.50");
+    s.addKeyRate(QDate(2025, 12, 23), "16.00");
+    s.addKeyRate(QDate(2026, 2, 13), "16.00");
+    s.addKeyRate(QDate(2026, 2, 16), "15.50");
+
+    auto task = makeTask();
+    QStringList seen;
+    connect(task.get(), &UpdateAllTask::seriesStarted, this,
+            [&](int index, int count, const QString& name) { seen << QString("%1/%2 %3").arg(index + 1).arg(count).arg(name); });
+    const QStringList result = run(*task);
+
+    QStringList expected{"Доллар США;05.12.2026 – 12.12.2026;3;добавлено 3", "ЕВРО;" + kFull + ";1;добавлено 1"};
+    QStringList others = untouched({"GBP", "BYR", "TRL"});
+    others.insert(2, "Английский фунт стерлингов;02.12.2026 – 12.12.2026;0;сервер ответил 500");
+    others.insert(3, "Белорусский рубль;" + kFull + ";3;добавлено 3");
+    others.insert(19, "Турецкая лира;31.12.2004 – 12.12.2026;3;добавлено 3");
+    expected << others << "Ставка рефинансирования;23.12.2025 – 11.12.2026;1;добавлено 1";
+    QCOMPARE(result, expected);
+    QCOMPARE(seen.size(), 29);
+    QCOMPARE(seen.value(27), QStringLiteral("28/29 Японская иена"));
+    QVERIFY(!task->succeeded());
+
+    const QString path = m_db->path();
+    QCOMPARE(StoredRecords(path, "USD", StoredForm::Nominal),
+             (QStringList{"12.12.2026 1 79.7 3", "09.12.2026 1 79.6 3", "08.12.2026 1 79.5 3", "04.12.2026 1 80 4"}));
+    QCOMPARE(StoredRecords(path, "EUR", StoredForm::Nominal), QStringList{"10.12.2026 1 90.1 3"});
+    QCOMPARE(StoredRecords(path, "BYR", StoredForm::Nominal),
+             (QStringList{"11.12.2026 1 27.5 3", "01.07.2016 1 32 3", "30.06.2016 10000 30.1 3"}));
+    QCOMPARE(StoredRecords(path, "TRL", StoredForm::Nominal),
+             (QStringList{"10.12.2026 10 22 3", "11.01.2005 1 20.6 3", "31.12.2004 1000000 20.5 3",
+                          "30.12.2004 1000000 20 4"}));
+    QCOMPARE(StoredRecords(path, "GBP"), QStringList{"01.12.2026 100 4"});
+    QCOMPARE(StoredRecords(path, "refin"), (QStringList{"16.02.2026 15.5 - 3", "22.12.2025 16 - 4"}));
+    const QStringList requested = s.requested();
+    for (const char* request : {"R01235 05.12.2026-12.12.2026", "R01090 01.07.1992-30.06.2016",
+                                "R01090B 01.07.2016-12.12.2026", "R01700 31.12.2004-31.12.2004",
+                                "R01700J 01.01.2005-12.12.2026", "KeyRate 2025-12-23-2026-12-11"})
+        QVERIFY2(requested.contains(QString::fromLatin1(request)), request);
+    QCOMPARE(requested.size(), 31);
+
+    // Once current, a second update adds nothing to any series.
+    m_service = std::make_unique<FakeRateService>();
+    m_service->addKeyRate(QDate(2026, 12, 11), "15.50");
+    auto again = makeTask();
+    const QStringList second = run(*again);
+    QCOMPARE(second.size(), 29);
+    for (const QString& line : second)
+        QVERIFY2(line.endsWith(";0;нет новых данных"), qPrintable(line));
+    QVERIFY(again->succeeded());
+    QCOMPARE(StoredRecords(path, "refin"), (QStringList{"16.02.2026 15.5 - 3", "22.12.2025 16 - 4"}));
+    // The series current to tomorrow ask for nothing at all.
+    QVERIFY(!m_service->requested().join(' ').contains("R01235"));
+}
+
+void TestUpdateAllTask::splitSeriesFailsWhole() {
+    // The first half of the Belarusian rouble arrives, the second fails: the series stays as it was.
+    m_service->addRate("R01090", QDate(2016, 6, 30), 10000, "30,1000");
+    m_service->failCode("R01090B");
+    m_service->setKeyRateAnswer("<html><p>not xml");
+    auto task = makeTask();
+    const QStringList result = run(*task);
+    QCOMPARE(result.value(5), "Белорусский рубль;" + kFull + ";0;сервер ответил 500");
+    QCOMPARE(result.value(28),
+             QStringLiteral("Ставка рефинансирования;01.07.1992 – 11.12.2026;0;ответ не содержит данных о ключевой ставке"));
+    QCOMPARE(m_db->count("BYR"), 0);
+}
+
+void TestUpdateAllTask::cancelDuringStalledTransfer() {
+    m_service->addRate("R01235", QDate(2026, 12, 10), 1, "79,0000");
+    m_service->addRate("R01239", QDate(2026, 12, 10), 1, "90,0000");
+    m_service->stallCode("R01239");
+    auto task = makeTask();
+    QElapsedTimer clock;
+    connect(task.get(), &UpdateAllTask::seriesStarted, this, [&](int index) {
+        if (index == 1)
+            QTimer::singleShot(300, task.get(), [&] {
+                clock.start();
+                task->cancel();
+            });
+    });
+    const QStringList result = run(*task);
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(task->cancelled());
+    QCOMPARE(result.value(0), QStringLiteral("Доллар США;01.07.1992 – 12.12.2026;1;добавлено 1"));
+    QCOMPARE(result.value(1), "ЕВРО;" + kFull + ";0;отменено");
+    QCOMPARE(result.value(2), QStringLiteral("Австралийский доллар;;0;отменено"));
+    QCOMPARE(m_db->count("USD"), 1);
+    QCOMPARE(m_db->count("EUR"), 0);
+    QCOMPARE(m_service->requested().size(), 2);
+}
+
+void TestUpdateAllTask::throughRealProxy() {
+    auto proxy = ProxyDaemon::tinyproxy("lawyer", "s3cret");
+    if (!proxy->started())
+        QSKIP(qPrintable(proxy->error()));
+    m_service->addRate("R01235", QDate(2026, 12, 10), 1, "79,0000");
+    m_service->addKeyRate(QDate(2026, 12, 1), "15.00");
+    ConnectionSettings c;
+    c.proxy = {"127.0.0.1", proxy->port(), "lawyer", "wrong"};
+    m_client.setConnectionSettings(c);
+    auto refused = makeTask();
+    const QStringList denied = run(*refused);
+    QCOMPARE(denied.value(0), "Доллар США;" + kFull + ";0;прокси отказал в доступе (401)");
+    QCOMPARE(denied.value(28),
+             QStringLiteral("Ставка рефинансирования;01.07.1992 – 11.12.2026;0;прокси отказал в доступе (401)"));
+    QCOMPARE(m_service->requested().size(), 0);
+
+    c.proxy.password = "s3cret";
+    m_client.setConnectionSettings(c);
+    auto task = makeTask();
+    const QStringList result = run(*task);
+    QCOMPARE(result.value(0), "Доллар США;" + kFull + ";1;добавлено 1");
+    QCOMPARE(result.value(28), QStringLiteral("Ставка рефинансирования;01.07.1992 – 11.12.2026;1;добавлено 1"));
+    QVERIFY(task->succeeded());
+    QCOMPARE(StoredRecords(m_db->path(), "refin"), QStringList{"01.12.2026 15 - 3"});
+}
+
+QTEST_GUILESS_MAIN(TestUpdateAllTask)
+#include "tst_updatealltask.moc"
