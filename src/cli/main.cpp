@@ -18,6 +18,7 @@ const Command kCommands[] = {
     {"dump", runDump},
     {"import", runImport},
     {"download", runDownload},
+    {"update", runUpdate},
     {"rate", runRate},
     {"convert", runConvert},
     {"interest", runInterest},
@@ -31,6 +32,7 @@ void usage() {
                             "  dump ТАБЛИЦА\n"
                             "  import --series usd|eur|mrot|refin --source consultant|garant [--answer yes|no] ФАЙЛ\n"
                             "  download --series ТАБЛИЦА --from ДД.ММ.ГГГГ --to ДД.ММ.ГГГГ [--service URL]\n"
+                            "  update [--service URL]\n"
                             "  rate --series ТАБЛИЦА --on ДД.ММ.ГГГГ\n"
                             "  convert --series ТАБЛИЦА --on ДД.ММ.ГГГГ --amount СУММА|--roubles СУММА\n"
                             "  interest --principal СУММА --from ДД.ММ.ГГГГ --to ДД.ММ.ГГГГ [--payment ДД.ММ.ГГГГ=СУММА]... "

@@ -1,0 +1,74 @@
+#include "CliContext.h"
+
+#include "common/AppError.h"
+#include "common/Clock.h"
+#include "common/Settings.h"
+#include "net/ConnectionSettings.h"
+#include "net/RateRequest.h"
+#include "net/UpdateAllTask.h"
+#include "platform/Interrupt.h"
+#include "store/Database.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+namespace {
+int usage() {
+    writeErr(QStringLiteral("Использование: tarvel-cli [--db ФАЙЛ] update [--service АДРЕС]\n"));
+    return 2;
+}
+
+// One line of the summary: series;first day;last day;records added;outcome.
+QString line(const SeriesUpdateResult& r) {
+    const auto day = [](QDate d) { return d.isValid() ? RateRequest::dateText(d) : QString(); };
+    return r.name + QLatin1Char(';') + day(r.from) + QLatin1Char(';') + day(r.to) + QLatin1Char(';') +
+           QString::number(r.added) + QLatin1Char(';') + r.outcomeText() + QLatin1Char('\n');
+}
+} // namespace
+
+int runUpdate(const CliContext& context) {
+    const QStringList& args = context.args;
+    QString service;
+    bool serviceGiven = false;
+    if (args.size() == 2 && args[0] == QLatin1String("--service"))
+        service = args[1], serviceGiven = true;
+    else if (!args.isEmpty())
+        return usage();
+    const auto base = serviceBaseOrComplain(service, serviceGiven);
+    if (!base)
+        return 2;
+
+    Database db;
+    if (!openDatabase(context, db))
+        return 1;
+    try {
+        const Settings settings;
+        HttpClient client;
+        client.setConnectionSettings(StoredConnectionSettings(settings));
+        Clock clock;
+        UpdateAllTask task(db, client, clock, context.regional, *base);
+        QObject::connect(&task, &UpdateAllTask::seriesFinished, [&task](int index) {
+            writeOut(line(task.results().at(index)));
+            flushOut();
+        });
+        QObject::connect(&task, &UpdateAllTask::finished, QCoreApplication::instance(), &QCoreApplication::quit,
+                         Qt::QueuedConnection);
+        // Ctrl+C ends the run as the window's cancel does: the finished series stay.
+        Interrupt::catchInterrupt();
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, &task, [&task] {
+            if (Interrupt::requested())
+                task.cancel();
+        });
+        watch.start(20);
+        task.start();
+        if (!task.isFinished())
+            QCoreApplication::exec();
+        if (task.cancelled())
+            writeErr(QStringLiteral("Обновление отменено.\n"));
+        return task.succeeded() && !task.cancelled() ? 0 : 1;
+    } catch (const AppError& e) {
+        writeErr(e.text() + QLatin1Char('\n'));
+        return 1;
+    }
+}
