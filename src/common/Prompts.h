@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 // Everything the program asks of a person. The windows use the Qt implementation; tests script it.
 class Prompts {
@@ -22,6 +24,18 @@ public:
     virtual bool confirm(const QString& text) = 0;
     // Open-file choice; filter in the form "Text files (*.txt)|*.txt". Empty result: cancelled.
     virtual QString openFile(const QString& filter, const QString& directory) = 0;
+    // A table to read and copy, closed with one button. By default the title and the table's text as a plain
+    // message.
+    virtual void table(const QString& title, const QStringList& header, const QList<QStringList>& rows) {
+        message(title + QLatin1Char('\n') + tableText(header, rows));
+    }
+    // The header and the rows as lines, their cells separated by tabs: what a spreadsheet pastes as a table.
+    static QString tableText(const QStringList& header, const QList<QStringList>& rows) {
+        QStringList lines{header.join(QLatin1Char('\t'))};
+        for (const QStringList& row : rows)
+            lines << row.join(QLatin1Char('\t'));
+        return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    }
     // Save-file choice, same filter form, offering `fileName` (a name or a path). Empty result: cancelled,
     // which is all a console can answer.
     virtual QString saveFile(const QString& filter, const QString& fileName) {

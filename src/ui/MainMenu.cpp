@@ -27,6 +27,11 @@ MainMenu::MainMenu(QWidget* parent) : QMenuBar(parent) {
         menu->setTearOffEnabled(false);
     }
 
+    QAction* updateAll = addCommand(m_file, "actUpdateAll", QStringLiteral("Обновить все курсы и ставку…"),
+                                    QStringLiteral("Обновить все курсы и ставку"));
+    connect(updateAll, &QAction::triggered, this, &MainMenu::updateAllRequested);
+    m_file->addSeparator();
+
     QAction* conSet = addCommand(m_file, "dxBarBtnConSet", QStringLiteral("Настройки соединения"),
                                  QStringLiteral("Настройки соединения"));
     conSet->setIcon(MenuPictures::commandIcon(Command::ConnectionSettings));

@@ -32,6 +32,7 @@ public:
     static void setComboText(QComboBox* combo, const QString& text);
 
 signals:
+    void updateAllRequested();          // "Обновить все курсы и ставку…"
     void connectionSettingsRequested(); // "Настройки соединения", F9
     void exitRequested();               // "Выход"
     void contentsRequested();           // "Содержание", F1

@@ -1,8 +1,15 @@
 #include "QtPrompts.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
 
 namespace {
 const QString kTitle = QStringLiteral("Tarvel");
@@ -79,4 +86,40 @@ QString QtPrompts::openFile(const QString& filter, const QString& directory) {
 
 QString QtPrompts::saveFile(const QString& filter, const QString& fileName) {
     return QFileDialog::getSaveFileName(m_parent, QString(), fileName, dialogFilters(filter));
+}
+
+void QtPrompts::table(const QString& title, const QStringList& header, const QList<QStringList>& rows) {
+    QDialog dialog(m_parent);
+    dialog.setObjectName(QStringLiteral("dlgTable"));
+    dialog.setWindowTitle(title);
+    auto* grid = new QTableWidget(int(rows.size()), int(header.size()), &dialog);
+    grid->setObjectName(QStringLiteral("tblSummary"));
+    grid->setHorizontalHeaderLabels(header);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->verticalHeader()->setVisible(false);
+    for (int r = 0; r < rows.size(); ++r) {
+        for (int c = 0; c < rows[r].size() && c < header.size(); ++c)
+            grid->setItem(r, c, new QTableWidgetItem(rows[r][c]));
+    }
+    grid->resizeColumnsToContents();
+    grid->horizontalHeader()->setStretchLastSection(true);
+
+    auto* buttons = new QDialogButtonBox(&dialog);
+    QPushButton* copy = buttons->addButton(QStringLiteral("Копировать"), QDialogButtonBox::ActionRole);
+    copy->setObjectName(QStringLiteral("btnCopy"));
+    QPushButton* close = buttons->addButton(QStringLiteral("Закрыть"), QDialogButtonBox::RejectRole);
+    close->setObjectName(QStringLiteral("btnClose"));
+    close->setDefault(true);
+    QObject::connect(copy, &QPushButton::clicked, &dialog,
+                     [&] { QApplication::clipboard()->setText(tableText(header, rows)); });
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(grid);
+    layout->addWidget(buttons);
+    int width = grid->verticalHeader()->width() + 4;
+    for (int c = 0; c < grid->columnCount(); ++c)
+        width += grid->columnWidth(c);
+    dialog.resize(qBound(400, width + 40, 900), 480);
+    dialog.exec();
 }

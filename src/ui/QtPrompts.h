@@ -17,6 +17,9 @@ public:
     bool confirm(const QString& text) override;
     QString openFile(const QString& filter, const QString& directory) override;
     QString saveFile(const QString& filter, const QString& fileName) override;
+    // A dialog with the table (cells selectable), «Копировать» (the whole table as tab-separated text) and
+    // «Закрыть».
+    void table(const QString& title, const QStringList& header, const QList<QStringList>& rows) override;
 
 private:
     QWidget* m_parent;

@@ -1,5 +1,6 @@
 #include "RateDownloadCommand.h"
 
+#include "BusyWindow.h"
 #include "TfrmGet.h"
 #include "common/AppError.h"
 #include "common/Clock.h"
@@ -9,37 +10,12 @@
 #include "net/RateRequest.h"
 #include "store/IndicatorStore.h"
 
-#include <QEvent>
-#include <QEventLoop>
 #include <QStringList>
 #include <QWidget>
 
 #include <memory>
 
 namespace {
-// While the transfer runs the main window stays open: a close request is refused until the command ends.
-class RefuseClose : public QObject {
-public:
-    explicit RefuseClose(QWidget* window) : m_window(window) {
-        if (m_window)
-            m_window->installEventFilter(this);
-    }
-    ~RefuseClose() override {
-        if (m_window)
-            m_window->removeEventFilter(this);
-    }
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == m_window && event->type() == QEvent::Close) {
-            event->ignore();
-            return true;
-        }
-        return false;
-    }
-
-private:
-    QWidget* m_window;
-};
-
 // Holds the messages of the processing phase until the wait window is gone.
 class DeferredPrompts : public Prompts {
 public:
@@ -65,23 +41,6 @@ private:
     QStringList m_messages;
 };
 
-// Disables the main window for the whole command and enables it again on every way out.
-class DisabledWindow {
-public:
-    explicit DisabledWindow(QWidget* window) : m_window(window) {
-        if (m_window)
-            m_window->setEnabled(false);
-    }
-    ~DisabledWindow() {
-        if (m_window)
-            m_window->setEnabled(true);
-    }
-    DisabledWindow(const DisabledWindow&) = delete;
-    DisabledWindow& operator=(const DisabledWindow&) = delete;
-
-private:
-    QWidget* m_window;
-};
 } // namespace
 
 RateDownloadCommand::RateDownloadCommand(QWidget* mainWindow, IndicatorStore& store, Prompts& prompts,
@@ -90,53 +49,74 @@ RateDownloadCommand::RateDownloadCommand(QWidget* mainWindow, IndicatorStore& st
     : m_mainWindow(mainWindow), m_store(store), m_prompts(prompts), m_clock(clock), m_regional(regional),
       m_client(client), m_refreshPanel(std::move(refreshPanel)) {}
 
-bool RateDownloadCommand::transfer(const DownloadRequest& request, DownloadResult& result) {
-    DownloadTask task(m_client, request);
-    // The caller waits for the answer as before, while the wait window and the main window keep painting. Input
-    // is not held back for later: the disabled main window drops it, so nothing the user clicked meanwhile runs
-    // after the command.
-    QEventLoop loop;
-    QObject::connect(&task, &DownloadTask::finished, &loop, &QEventLoop::quit);
-    task.start();
-    loop.exec();
-    result = task.result();
-    return result.ok();
+RateDownloadCommand::~RateDownloadCommand() {
+    m_task.reset(); // cancels a running transfer and waits for its thread
 }
 
-void RateDownloadCommand::run(const RateDownloadInput& input) {
-    DisabledWindow disabled(m_mainWindow);
-    RefuseClose keepOpen(m_mainWindow);
-    auto wait = std::make_unique<TfrmGet>(m_mainWindow);
-    wait->showWaiting();
+void RateDownloadCommand::start(const RateDownloadInput& input) {
+    if (m_running)
+        return;
+    m_running = true;
+    m_busy = std::make_unique<BusyWindow>(m_mainWindow);
+    m_wait = std::make_unique<TfrmGet>(m_mainWindow);
+    QObject::connect(m_wait.get(), &TfrmGet::cancelRequested, this, &RateDownloadCommand::cancel);
+    m_wait->showWaiting();
 
-    // Request phase: every failure ends in the one connection message.
-    DownloadResult response;
-    bool received = false;
-    TableObject& table = m_store.active();
+    // Request phase: every failure ends in the one connection message, its cause on the second line.
     const auto code =
         input.series ? RateRequest::codeForSeries(*input.series, input.otherCurrencyRow) : std::optional<QString>();
-    const RateRequest::Assembled assembled = RateRequest::assemble(
-        m_template, code, m_serviceBase, input.date1, input.date2, m_regional, m_clock.today().year());
-    if (assembled.ok() && table.layout() == Layout::Currency)
-        received = transfer(assembled.request, response);
-    if (!received) {
-        wait->close();
-        m_prompts.message(ConnectionFailedMessage());
+    RateRequest::Assembled assembled = RateRequest::assemble(m_template, code, m_serviceBase, input.date1,
+                                                             input.date2, m_regional, m_clock.today().year());
+    if (assembled.ok() && m_store.active().layout() != Layout::Currency)
+        assembled.problem = RateRequest::Problem::NoCurrency;
+    if (!assembled.ok()) {
+        m_wait->close();
+        m_prompts.message(ConnectionFailedMessage(RateRequest::problemCause(assembled.problem)));
+        end();
         return;
     }
+    m_task = std::make_unique<DownloadTask>(m_client, assembled.request);
+    QObject::connect(m_task.get(), &DownloadTask::finished, this, &RateDownloadCommand::onTransferFinished,
+                     Qt::QueuedConnection);
+    m_task->start();
+}
 
-    // Processing phase, on this thread: the table objects and the grid live here.
+void RateDownloadCommand::cancel() {
+    if (m_task)
+        m_task->cancel();
+}
+
+void RateDownloadCommand::onTransferFinished() {
+    const DownloadResult response = m_task->result();
+    m_task.reset();
+    if (response.status == DownloadResult::Status::Cancelled) {
+        m_wait->close();
+        end();
+        return;
+    }
+    if (!response.ok()) {
+        m_wait->close();
+        m_prompts.message(ConnectionFailedMessage(TransferFailureCause(response)));
+        end();
+        return;
+    }
+    process(response.data);
+    end();
+}
+
+void RateDownloadCommand::process(const QByteArray& answer) {
+    // On this thread: the table objects and the grid live here.
     if (m_mainWindow)
         m_mainWindow->repaint();
-    wait->showProcessing();
+    m_wait->showProcessing();
     DeferredPrompts deferred(m_prompts);
     QString failure;
     try {
-        ProcessRateResponse(response.data, table, deferred, TempXmlPath());
+        ProcessRateResponse(answer, m_store.active(), deferred, TempXmlPath());
     } catch (const AppError& e) {
         failure = e.text(); // what was stored before it stays, and the panel shows it
     }
-    wait->close();
+    m_wait->close();
     try {
         if (m_refreshPanel)
             m_refreshPanel();
@@ -147,4 +127,11 @@ void RateDownloadCommand::run(const RateDownloadInput& input) {
     deferred.replay();
     if (!failure.isEmpty())
         m_prompts.message(failure);
+}
+
+void RateDownloadCommand::end() {
+    m_wait.reset();
+    m_busy.reset();
+    m_running = false;
+    emit finished();
 }

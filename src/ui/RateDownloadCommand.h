@@ -6,10 +6,16 @@
 
 #include <QString>
 
+#include <QObject>
+
 #include <functional>
+#include <memory>
 #include <optional>
 
+class BusyWindow;
 class Clock;
+class DownloadTask;
+class TfrmGet;
 class IndicatorStore;
 class Prompts;
 class QWidget;
@@ -23,22 +29,33 @@ struct RateDownloadInput {
 };
 
 // The window side of the download (btnGetClick): the wait window over the disabled main window, the transfer as
-// a DownloadTask on its worker thread while the windows keep painting, then the processing of the answer into the
-// ActiveTable on the user-interface thread. The main window is usable again after every path.
-class RateDownloadCommand {
+// a DownloadTask on its worker thread while the windows keep painting and «Отмена» stays live, then the
+// processing of the answer into the ActiveTable on the user-interface thread. start() returns at once;
+// finished() comes on every path, the main window usable again.
+class RateDownloadCommand : public QObject {
+    Q_OBJECT
 public:
     RateDownloadCommand(QWidget* mainWindow, IndicatorStore& store, Prompts& prompts, const Clock& clock,
                         const RegionalSettings& regional, HttpClient& client, std::function<void()> refreshPanel);
+    ~RateDownloadCommand() override;
 
     // The service's scheme and host; by default from TARVEL_SERVICE or the central bank's own.
     void setServiceBase(const QString& base) { m_serviceBase = base; }
     // The limits and size of the transfer; tests shorten them.
     void setRequestTemplate(const DownloadRequest& request) { m_template = request; }
 
-    void run(const RateDownloadInput& input);
+    void start(const RateDownloadInput& input);
+    // Stops the transfer: nothing is stored, temp.xml stays as it was, no message.
+    void cancel();
+    bool isRunning() const { return m_running; }
+
+signals:
+    void finished();
 
 private:
-    bool transfer(const DownloadRequest& request, DownloadResult& result);
+    void onTransferFinished();
+    void process(const QByteArray& answer);
+    void end();
 
     QWidget* m_mainWindow;
     IndicatorStore& m_store;
@@ -49,4 +66,8 @@ private:
     std::function<void()> m_refreshPanel;
     QString m_serviceBase;
     DownloadRequest m_template;
+    bool m_running = false;
+    std::unique_ptr<TfrmGet> m_wait;
+    std::unique_ptr<DownloadTask> m_task;
+    std::unique_ptr<BusyWindow> m_busy;
 };

@@ -11,7 +11,7 @@
 #include "MainWindowLayout.h"
 #include "MaskedDateEdit.h"
 #include "QuickSearch.h"
-#include "RateDownloadCommand.h"
+#include "InternetCommands.h"
 #include "SeriesNavigator.h"
 #include "ShellCommands.h"
 #include "TfrmAdd_Edit1.h"
@@ -78,6 +78,8 @@ TfrmBase::TfrmBase(Database& db, Settings& settings, Prompts& prompts, Clock& cl
     setFont(font);
 
     buildControls();
+    m_internet = std::make_unique<InternetCommands>(this, m_store, m_prompts, m_clock, m_regional, m_http, m_quiet,
+                                                    [this] { refreshRecordViews(); });
     const QuietViews quiet(m_quiet);
     for (TableObject* t : {&m_store.tKurs, &m_store.tStavka, &m_store.tInfl, &m_store.tPrice}) {
         auto changed = [this, t] { recordChanged(*t); };
@@ -142,6 +144,7 @@ void TfrmBase::buildControls() {
     m_menu = new MainMenu(this);
     m_menu->setGeometry(0, 0, kClientWidth, MainMenu::kHeight);
     connect(m_menu, &MainMenu::connectionSettingsRequested, this, &TfrmBase::N28Click);
+    connect(m_menu, &MainMenu::updateAllRequested, this, &TfrmBase::UpdateAllClick);
     connect(m_menu, &MainMenu::exitRequested, this, &TfrmBase::btnCloseClick);
     connect(m_menu, &MainMenu::contentsRequested, this, &TfrmBase::N9Click);
     connect(m_menu, &MainMenu::webPageRequested, this, &TfrmBase::Internet1Click);
@@ -469,14 +472,12 @@ void TfrmBase::btnUpdClick() {
 }
 
 void TfrmBase::btnGetClick() {
-    RateDownloadCommand command(this, m_store, m_prompts, m_clock, m_regional, m_http,
-                                [this] { refreshRecordViews(); });
-    {
-        const QuietViews quiet(m_quiet);
-        command.run({selectedSeries(), m_modes->Date1->maskedText(), m_modes->Date2->maskedText(),
-                     m_navigator->ValCombo->currentIndex()});
-    }
-    refreshRecordViews();
+    m_internet->download({selectedSeries(), m_modes->Date1->maskedText(), m_modes->Date2->maskedText(),
+                          m_navigator->ValCombo->currentIndex()});
+}
+
+void TfrmBase::UpdateAllClick() {
+    m_internet->updateAll();
 }
 
 void TfrmBase::N28Click() {

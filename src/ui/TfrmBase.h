@@ -29,6 +29,7 @@ class SeriesNavigator;
 class TfrmCalc;
 class UpdateModePages;
 class HelpWindow;
+class InternetCommands;
 class MainMenu;
 class SkinSupport;
 class Clock;
@@ -133,6 +134,9 @@ public slots:
     }
     void btnUpdClick();
     void btnGetClick();
+    // «Обновить все курсы и ставку…»: every currency and the key rate.
+    void UpdateAllClick();
+    InternetCommands& internetCommands() { return *m_internet; }
     // "Настройки соединения" (F9).
     void N28Click();
     // "Содержание" (F1), "Страница в Internet", "О программе...", the banner's clicks.
@@ -207,4 +211,5 @@ private:
     std::unique_ptr<QuickSearch> m_search;
     std::unique_ptr<ExpressPanel> m_express;
     QPushButton* btnClose = nullptr;
+    std::unique_ptr<InternetCommands> m_internet; // first to go: a running transfer stops before the rest
 };

@@ -1,6 +1,7 @@
 #include "TfrmGet.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QStyle>
 
 QString TfrmGet::waitingText() {
@@ -25,6 +26,11 @@ TfrmGet::TfrmGet(QWidget* owner) : QFrame(owner, Qt::Tool | Qt::FramelessWindowH
     l1 = new QLabel(waitingText(), this);
     l1->setObjectName(QStringLiteral("l1"));
     l1->setGeometry(50, 26, kClientWidth - 52, 17);
+
+    btnCancel = new QPushButton(QStringLiteral("Отмена"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnCancel->setGeometry(kClientWidth - 100, 64, 90, 26);
+    connect(btnCancel, &QPushButton::clicked, this, &TfrmGet::cancelRequested);
 }
 
 QString TfrmGet::text() const {
@@ -38,11 +44,14 @@ void TfrmGet::showWaiting() {
         move(centre - QPoint(width() / 2, height() / 2));
     }
     show();
+    // A window of its own stays usable over its disabled owner: «Отмена» must take the click.
+    setEnabled(true);
     raise();
     repaint();
 }
 
 void TfrmGet::showProcessing() {
     l1->setText(processingText());
+    btnCancel->setEnabled(false); // the answer is in: what remains is the store's, done in one go
     repaint();
 }

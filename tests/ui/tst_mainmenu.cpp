@@ -54,10 +54,14 @@ void TestMainMenu::items() {
     for (const char* name : {"actCalcInterest", "actCalcConversion", "actCalcInflation", "actCalcChart"})
         m_menu->findChild<QAction*>(QLatin1String(name))->trigger();
     QCOMPARE(calc.count(), 4);
+    QSignalSpy update(m_menu, &MainMenu::updateAllRequested);
+    m_menu->findChild<QAction*>("actUpdateAll")->trigger();
+    QCOMPARE(update.count(), 1);
     for (int tab = 0; tab < 4; ++tab)
         QCOMPARE(calc.at(tab).at(0).toInt(), tab);
     QCOMPARE(entries(m_menu->fileMenu()),
-             (QStringList{"dxBarBtnConSet Настройки соединения", "dxBarImgCmbInterface Язык",
+             (QStringList{"actUpdateAll Обновить все курсы и ставку…", "-", "dxBarBtnConSet Настройки соединения",
+                          "dxBarImgCmbInterface Язык",
                           "dxBarImgCmbCountry Страна", "dxBarCmbSkin Скин", "-", "dxBarBtnExit Выход"}));
     QCOMPARE(entries(m_menu->helpMenu()),
              (QStringList{"N9 Содержание", "Internet1 Страница в Internet", "N10 Написать письмо разработчикам", "-",

@@ -8,6 +8,7 @@
 #include "ui/RateDownloadCommand.h"
 #include "ui/TfrmGet.h"
 
+#include <QPushButton>
 #include <QTcpServer>
 #include <QtTest>
 
@@ -23,9 +24,12 @@ private slots:
     void failures_data();
     void failures();
     void answerThatCannotBeSaved();
+    void cancelStopsAStalledTransfer();
 
 private:
-    RateDownloadCommand makeCommand();
+    std::unique_ptr<RateDownloadCommand> makeCommand();
+    // Starts the command and waits for its end, the windows painting meanwhile.
+    void runToEnd(RateDownloadCommand& command, const RateDownloadInput& input);
     QStringList rows(const QString& table);
 
     std::unique_ptr<QTemporaryDir> m_workDir;
@@ -100,15 +104,25 @@ void TestRateDownloadCommand::cleanup() {
     m_client.setConnectionSettings({});
 }
 
-RateDownloadCommand TestRateDownloadCommand::makeCommand() {
-    RateDownloadCommand command(m_main.get(), *m_store, *g_prompts, m_clock, RegionalSettings::russian(), m_client,
-                                [this] { ++m_refreshes; });
+std::unique_ptr<RateDownloadCommand> TestRateDownloadCommand::makeCommand() {
+    auto command = std::make_unique<RateDownloadCommand>(m_main.get(), *m_store, *g_prompts, m_clock,
+                                                         RegionalSettings::russian(), m_client,
+                                                         [this] { ++m_refreshes; });
     DownloadRequest limits;
     limits.connectTimeoutMs = 2000;
     limits.stallTimeoutMs = 2000;
-    command.setRequestTemplate(limits);
-    command.setServiceBase(m_server->base());
+    command->setRequestTemplate(limits);
+    command->setServiceBase(m_server->base());
     return command;
+}
+
+void TestRateDownloadCommand::runToEnd(RateDownloadCommand& command, const RateDownloadInput& input) {
+    QSignalSpy finished(&command, &RateDownloadCommand::finished);
+    command.start(input);
+    if (finished.isEmpty())
+        QVERIFY(finished.wait(20'000));
+    QCOMPARE(finished.size(), 1);
+    QVERIFY(!command.isRunning());
 }
 
 QStringList TestRateDownloadCommand::rows(const QString& table) {
@@ -160,7 +174,7 @@ void TestRateDownloadCommand::downloadsWhileTheWindowsPaint() {
             processingText = wait->text();
     });
 
-    command.run({Series::Dollar, "01.03.01", "03.03.01", -1});
+    runToEnd(command, {Series::Dollar, "01.03.01", "03.03.01", -1});
 
     QCOMPARE(during, (QStringList{"main enabled=0", "Загрузка данных. Подождите, пожалуйста...", "wait visible=1",
                                   "painted=1"}));
@@ -182,7 +196,7 @@ void TestRateDownloadCommand::otherCurrency() {
     m_server->serve(TestReply::ok(QByteArray(kResponse).replace("R01235", "R01510")));
     m_store->tKurs.pointAt("DEM");
     auto command = makeCommand();
-    command.run({Series::OtherCurrency, "01.03.01", "03.03.01", 13});
+    runToEnd(*command, {Series::OtherCurrency, "01.03.01", "03.03.01", 13});
     QCOMPARE(g_prompts->texts(), QStringList{});
     QVERIFY(m_server->requests().value(0).target.endsWith("&VAL_NM_RQ=R01510"));
     QCOMPARE(rows("DEM"), (QStringList{"02.03.2001 28.62 3", "01.03.2001 28.61 3"}));
@@ -197,38 +211,40 @@ void TestRateDownloadCommand::failures_data() {
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("processed"); // temp.xml replaced and the panel refreshed
 
-    const QString failed = "Cоединение с интернет не установлено.";
+    const auto failed = [](const char* cause) -> QString {
+        return "Cоединение с интернет не установлено.\nПричина: " + QString::fromUtf8(cause) + ".";
+    };
     const QString notRates = "Получен ответ, не содержащий данных о курсах валют.\nДанные не загружены.";
     QTest::newRow("empty start date") << Series::Dollar << "  .  .  "
-                                      << "rates" << 0 << failed << false;
+                                      << "rates" << 0 << failed("дата не распознана") << false;
     QTest::newRow("no request for MROT") << Series::Mrot << "01.03.01"
-                                         << "rates" << 0 << failed << false;
+                                         << "rates" << 0 << failed("для этого ряда курсы не загружаются") << false;
     QTest::newRow("server error") << Series::Dollar << "01.03.01"
-                                  << "500" << 1 << failed << false;
+                                  << "500" << 1 << failed("сервер ответил 500") << false;
     QTest::newRow("nobody listens") << Series::Dollar << "01.03.01"
-                                    << "refused" << 0 << failed << false;
+                                    << "refused" << 0 << failed("нет соединения") << false;
     QTest::newRow("protection page") << Series::Dollar << "01.03.01"
                                      << "html" << 1 << notRates << true;
     QTest::newRow("closes in the middle of the body") << Series::Dollar << "01.03.01"
-                                                      << "closes" << 1 << failed << false;
+                                                      << "closes" << 1 << failed("нет соединения") << false;
     QTest::newRow("stalls in the middle of the body") << Series::Dollar << "01.03.01"
-                                                      << "stalls" << 1 << failed << false;
+                                                      << "stalls" << 1 << failed("сервер перестал отвечать") << false;
     QTest::newRow("redirects in a loop") << Series::Dollar << "01.03.01"
-                                         << "loop" << 6 << failed << false;
+                                         << "loop" << 6 << failed("слишком много перенаправлений") << false;
     QTest::newRow("drips without end") << Series::Dollar << "01.03.01"
-                                       << "drips" << 1 << failed << false;
+                                       << "drips" << 1 << failed("истекло время ожидания") << false;
     QTest::newRow("100 MB, announced") << Series::Dollar << "01.03.01"
-                                       << "100 MB announced" << 1 << failed << false;
+                                       << "100 MB announced" << 1 << failed("ответ слишком велик") << false;
     QTest::newRow("100 MB, not announced") << Series::Dollar << "01.03.01"
-                                           << "100 MB" << 1 << failed << false;
+                                           << "100 MB" << 1 << failed("ответ слишком велик") << false;
     QTest::newRow("nobody at the HTTP proxy's port") << Series::Dollar << "01.03.01"
-                                                     << "no HTTP proxy" << 0 << failed << false;
+                                                     << "no HTTP proxy" << 0 << failed("нет соединения") << false;
     QTest::newRow("nobody at the SOCKS server's port") << Series::Dollar << "01.03.01"
-                                                       << "no SOCKS server" << 0 << failed << false;
+                                                       << "no SOCKS server" << 0 << failed("нет соединения") << false;
     QTest::newRow("HTTP proxy refuses the password") << Series::Dollar << "01.03.01"
-                                                     << "tinyproxy" << 0 << failed << false;
+                                                     << "tinyproxy" << 0 << failed("прокси отказал в доступе (401)") << false;
     QTest::newRow("SOCKS5 server refuses the password") << Series::Dollar << "01.03.01"
-                                                        << "microsocks" << 0 << failed << false;
+                                                        << "microsocks" << 0 << failed("прокси отказал в соединении") << false;
 }
 
 void TestRateDownloadCommand::failures() {
@@ -291,17 +307,17 @@ void TestRateDownloadCommand::failures() {
 
     auto command = makeCommand();
     if (answer == "refused")
-        command.setServiceBase(QStringLiteral("http://127.0.0.1:%1").arg(closedPort()));
+        command->setServiceBase(QStringLiteral("http://127.0.0.1:%1").arg(closedPort()));
     if (answer == "stalls" || answer == "drips") {
         DownloadRequest limits;
         limits.connectTimeoutMs = 2000;
         limits.stallTimeoutMs = answer == "stalls" ? 700 : 2000;
         limits.totalTimeoutMs = answer == "drips" ? 1000 : limits.totalTimeoutMs;
-        command.setRequestTemplate(limits);
+        command->setRequestTemplate(limits);
     }
     QElapsedTimer timer;
     timer.start();
-    command.run({series, date1, "03.03.01", -1});
+    runToEnd(*command, {series, date1, "03.03.01", -1});
     const qint64 ms = timer.elapsed();
 
     QCOMPARE(m_server->requestCount(), requests);
@@ -323,7 +339,7 @@ void TestRateDownloadCommand::failures() {
     m_server->clearRequests();
     g_prompts->clear();
     auto again = makeCommand();
-    again.run({Series::Dollar, "01.03.01", "03.03.01", -1});
+    runToEnd(*again, {Series::Dollar, "01.03.01", "03.03.01", -1});
     QCOMPARE(g_prompts->texts(), QStringList{});
     QCOMPARE(m_server->requestCount(), 1);
     QCOMPARE(rows("USD"), (QStringList{"02.03.2001 30 0", "01.03.2001 28.61 3"}));
@@ -337,7 +353,7 @@ void TestRateDownloadCommand::answerThatCannotBeSaved() {
     m_server->serve(TestReply::ok(kResponse));
     QVERIFY(QDir(m_workDir->path()).mkdir("temp.xml"));
     auto command = makeCommand();
-    command.run({Series::Dollar, "01.03.01", "03.03.01", -1});
+    runToEnd(*command, {Series::Dollar, "01.03.01", "03.03.01", -1});
     const QString cachedCopy = CachedTempXmlPath();
     qunsetenv("XDG_CACHE_HOME");
     QCOMPARE(m_server->requestCount(), 1);
@@ -348,6 +364,43 @@ void TestRateDownloadCommand::answerThatCannotBeSaved() {
     QVERIFY2(copy.fileName().startsWith(cache.path()), qPrintable(copy.fileName()));
     QVERIFY(copy.open(QIODevice::ReadOnly));
     QCOMPARE(copy.readAll(), kResponse + "\n");
+}
+
+void TestRateDownloadCommand::cancelStopsAStalledTransfer() {
+    TestReply stalls = TestReply::ok(kResponse);
+    stalls.mode = TestReply::Mode::StallAfterBody;
+    m_server->serve(stalls);
+    QFile old(m_workDir->filePath("temp.xml"));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("last answer\n");
+    old.close();
+    auto command = makeCommand();
+    DownloadRequest patient;
+    patient.stallTimeoutMs = 30'000;
+    command->setRequestTemplate(patient);
+    QSignalSpy finished(command.get(), &RateDownloadCommand::finished);
+    command->start({Series::Dollar, "01.03.01", "03.03.01", -1});
+    QTRY_COMPARE(m_server->requestCount(), 1);
+    QTest::qWait(200);
+    QVERIFY(command->isRunning());
+    QVERIFY(!m_main->isEnabled());
+    TfrmGet* wait = waitWindow(m_main.get());
+    QVERIFY(wait);
+    auto* cancel = wait->findChild<QPushButton*>("btnCancel");
+    QVERIFY(cancel && cancel->isEnabled());
+    QCOMPARE(cancel->text(), QStringLiteral("Отмена"));
+    QElapsedTimer clock;
+    clock.start();
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QVERIFY(finished.wait(5000));
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(g_prompts->texts(), QStringList{});
+    QVERIFY(m_main->isEnabled());
+    QVERIFY(!waitWindow(m_main.get()));
+    QCOMPARE(rows("USD"), QStringList{"02.03.2001 30 0"});
+    QCOMPARE(m_refreshes, 0);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("last answer\n"));
 }
 
 QTEST_MAIN(TestRateDownloadCommand)

@@ -1,0 +1,26 @@
+#include "BusyWindow.h"
+
+#include <QEvent>
+#include <QWidget>
+
+BusyWindow::BusyWindow(QWidget* window) : m_window(window) {
+    if (!m_window)
+        return;
+    m_window->setEnabled(false);
+    m_window->installEventFilter(this);
+}
+
+BusyWindow::~BusyWindow() {
+    if (!m_window)
+        return;
+    m_window->removeEventFilter(this);
+    m_window->setEnabled(true);
+}
+
+bool BusyWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_window && event->type() == QEvent::Close) {
+        event->ignore();
+        return true;
+    }
+    return false;
+}
