@@ -35,6 +35,7 @@ rows="$(
     QT_QPA_PLATFORM=offscreen "$bin/bench_chart" "$runs"
     "$bin/bench_startup" "$runs"
     "$bin/bench_calc" "$runs"
+    "$bin/bench_update" "$runs"
 )"
 after="$(cut -d' ' -f1-3 /proc/loadavg)"
 
