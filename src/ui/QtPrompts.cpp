@@ -98,9 +98,16 @@ void QtPrompts::table(const QString& title, const QStringList& header, const QLi
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->verticalHeader()->setVisible(false);
     for (int r = 0; r < rows.size(); ++r) {
-        for (int c = 0; c < rows[r].size() && c < header.size(); ++c)
-            grid->setItem(r, c, new QTableWidgetItem(rows[r][c]));
+        for (int c = 0; c < rows[r].size() && c < header.size(); ++c) {
+            auto* item = new QTableWidgetItem(rows[r][c]);
+            bool number = false;
+            rows[r][c].toLongLong(&number);
+            if (number) // counts line up by their last digit
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            grid->setItem(r, c, item);
+        }
     }
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
     grid->resizeColumnsToContents();
     grid->horizontalHeader()->setStretchLastSection(true);
 
