@@ -24,3 +24,13 @@ bool BusyWindow::eventFilter(QObject* watched, QEvent* event) {
     }
     return false;
 }
+
+void ShowOverOwner(QWidget* window) {
+    if (QWidget* owner = window->parentWidget()) {
+        const QPoint centre = owner->mapToGlobal(owner->rect().center());
+        window->move(centre - QPoint(window->width() / 2, window->height() / 2));
+    }
+    window->show();
+    window->setEnabled(true);
+    window->raise();
+}

@@ -18,3 +18,7 @@ public:
 private:
     QWidget* m_window;
 };
+
+// Shows a progress window of the command centred over its owner. A window of its own stays usable over its
+// disabled owner, so that its «Отмена» takes the click.
+void ShowOverOwner(QWidget* window);

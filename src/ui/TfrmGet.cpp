@@ -1,5 +1,7 @@
 #include "TfrmGet.h"
 
+#include "BusyWindow.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -39,14 +41,7 @@ QString TfrmGet::text() const {
 
 void TfrmGet::showWaiting() {
     l1->setText(waitingText());
-    if (QWidget* owner = parentWidget()) {
-        const QPoint centre = owner->mapToGlobal(owner->rect().center());
-        move(centre - QPoint(width() / 2, height() / 2));
-    }
-    show();
-    // A window of its own stays usable over its disabled owner: «Отмена» must take the click.
-    setEnabled(true);
-    raise();
+    ShowOverOwner(this);
     repaint();
 }
 

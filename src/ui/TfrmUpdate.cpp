@@ -1,5 +1,7 @@
 #include "TfrmUpdate.h"
 
+#include "BusyWindow.h"
+
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -37,14 +39,7 @@ QString TfrmUpdate::text() const {
 }
 
 void TfrmUpdate::showCentred() {
-    if (QWidget* owner = parentWidget()) {
-        const QPoint centre = owner->mapToGlobal(owner->rect().center());
-        move(centre - QPoint(width() / 2, height() / 2));
-    }
-    show();
-    // A window of its own stays usable over its disabled owner: «Отмена» must take the click.
-    setEnabled(true);
-    raise();
+    ShowOverOwner(this);
 }
 
 void TfrmUpdate::showSeries(int index, int count, const QString& name) {
