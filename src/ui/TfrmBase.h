@@ -62,7 +62,7 @@ public:
     // The DEM row of the currency list, shown first among the other currencies.
     static constexpr int kDemRow = 13;
 
-    // The services are the caller's and outlive the window; the store's table objects use `regional` and `clock`.
+    // The services are the caller's and outlive the window; the store is built on this regional and clock.
     TfrmBase(const WindowServices& services, Prompts& prompts, Clock& clock, const RegionalSettings& regional,
              QStringList arguments, QWidget* parent = nullptr);
     ~TfrmBase() override;
