@@ -7,9 +7,13 @@
 #include "common/Clock.h"
 #include "common/Prompts.h"
 #include "common/Settings.h"
+#include "net/HttpClient.h"
 #include "platform/MemoryStatus.h"
+#include "shell/Localize.h"
 #include "store/Database.h"
+#include "store/IndicatorStore.h"
 #include "ui/IndicatorGrid.h"
+#include "ui/SkinSupport.h"
 #include "ui/TfrmBase.h"
 
 #include <QApplication>
@@ -60,7 +64,13 @@ int main(int argc, char* argv[]) {
         Settings settings(dir.filePath(QStringLiteral("settings.ini")));
         SilentPrompts prompts;
         Clock clock;
-        TfrmBase w(db, settings, prompts, clock, RegionalSettings::russian(), {});
+        const RegionalSettings regional = RegionalSettings::russian();
+        // Nothing of the user's: no skins key, skins folder or language folder but the run's own.
+        IndicatorStore store(db, regional, clock);
+        HttpClient http;
+        SkinSupport skins(dir.filePath(QStringLiteral("Skins.ini")), dir.filePath(QStringLiteral("Skins/")));
+        Localize catalogue(dir.path());
+        TfrmBase w({store, http, skins, catalogue, settings}, prompts, clock, regional, {});
         w.show();
         app.processEvents();
         auto* grid = w.findChild<IndicatorGrid*>(QStringLiteral("grKurs"));

@@ -6,11 +6,16 @@
 #include "common/Clock.h"
 #include "common/RegionalSettings.h"
 #include "common/Settings.h"
+#include "net/HttpClient.h"
+#include "shell/Localize.h"
 #include "store/Database.h"
+#include "store/IndicatorStore.h"
 #include "ui/QtPrompts.h"
+#include "ui/SkinSupport.h"
 #include "ui/TfrmBase.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -41,7 +46,11 @@ int main(int argc, char* argv[]) {
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
 
-    TfrmBase window(db, settings, prompts, clock, regional, arguments);
+    IndicatorStore store(db, regional, clock);
+    HttpClient http;
+    SkinSupport skins; // the user's skins key and the system's skins folder
+    Localize catalogue(QFileInfo(AppPaths::langDir()).path());
+    TfrmBase window({store, http, skins, catalogue, settings}, prompts, clock, regional, arguments);
     prompts.setParent(&window);
     // The start-up benchmark's probe; a normal run never sets the variable and installs nothing.
     if (qEnvironmentVariableIsSet("TARVEL_BENCH_FIRST_PAINT"))

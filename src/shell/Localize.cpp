@@ -158,6 +158,16 @@ void Localize::chooseLanguage(Settings& settings, const QString& programDir, con
     load(catalogPath(programDir, lang));
 }
 
+void Localize::loadLanguage(const QString& lang) {
+    // An empty folder would name a file at the root of the file system.
+    load(m_programDir.isEmpty() ? QString() : catalogPath(m_programDir, lang));
+}
+
+void Localize::chooseLanguage(Settings& settings, const QString& lang) {
+    settings.setText(Settings::Key::Lang, lang);
+    loadLanguage(lang);
+}
+
 void Localize::chooseCountry(Settings& settings, const QString& country) {
     settings.setText(Settings::Key::Country, country);
 }

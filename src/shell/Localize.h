@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <initializer_list>
+#include <utility>
 
 class IniText;
 class Settings;
@@ -60,13 +61,21 @@ struct TLOCString : LocRecord {
 // records. No window takes its texts from it; every text shown is the Russian one built into the windows.
 class Localize {
 public:
+    Localize() = default;
+    // A catalogue whose files lie in <programDir>/Lang.
+    explicit Localize(QString programDir) : m_programDir(std::move(programDir)) {}
+    QString programDir() const { return m_programDir; }
+
     // A missing or unreadable file leaves every field at its default; nothing is reported.
     void load(const QString& path);
+    // The catalogue of a language from the program's folder; without a folder, only the built-in texts.
+    void loadLanguage(const QString& lang);
 
     // <program folder>/Lang/<lang>.lng; no language gives the file ".lng", which does not exist.
     static QString catalogPath(const QString& programDir, const QString& lang);
     // The user picked a language: store it as Lang and load its catalogue.
     void chooseLanguage(Settings& settings, const QString& programDir, const QString& lang);
+    void chooseLanguage(Settings& settings, const QString& lang);
     // The user picked a country: it is only stored.
     static void chooseCountry(Settings& settings, const QString& country);
 
@@ -79,4 +88,7 @@ public:
     TLOCString string;
 
     QList<LocRecord*> records() { return {&other, &button, &caption, &group, &items, &menu, &string}; }
+
+private:
+    QString m_programDir;
 };

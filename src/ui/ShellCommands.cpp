@@ -10,18 +10,18 @@
 
 #include <QFileInfo>
 
-ShellCommands::ShellCommands(QWidget* window, Settings& settings, Prompts& prompts, const RegionalSettings& regional,
-                             HttpClient& http, const DialogRunner& runDialog)
-    : m_window(window), m_settings(settings), m_prompts(prompts), m_regional(regional), m_http(http),
-      m_runDialog(runDialog), m_skins(std::make_unique<SkinSupport>()) {}
+ShellCommands::ShellCommands(QWidget* window, const WindowServices& services, Prompts& prompts,
+                             const RegionalSettings& regional, const DialogRunner& runDialog)
+    : m_window(window), m_settings(services.settings), m_prompts(prompts), m_regional(regional), m_http(services.http),
+      m_runDialog(runDialog), m_skins(services.skins), m_catalogue(services.catalogue) {}
 
+// The skin's library goes with the main window; the skins object may outlive it.
 ShellCommands::~ShellCommands() {
-    m_skins->releaseLibrary();
+    m_skins.releaseLibrary();
 }
 
 void ShellCommands::loadCatalogue() {
-    m_catalogue.load(
-        Localize::catalogPath(QFileInfo(AppPaths::langDir()).path(), m_settings.lang().value_or(QString())));
+    m_catalogue.loadLanguage(m_settings.lang().value_or(QString()));
 }
 
 void ShellCommands::connectionSettings() {
@@ -51,7 +51,7 @@ void ShellCommands::about() {
 }
 
 void ShellCommands::chooseLanguage(const QString& language) {
-    m_catalogue.chooseLanguage(m_settings, QFileInfo(AppPaths::langDir()).path(), language);
+    m_catalogue.chooseLanguage(m_settings, language);
 }
 
 void ShellCommands::chooseCountry(const QString& country) {
@@ -59,5 +59,5 @@ void ShellCommands::chooseCountry(const QString& country) {
 }
 
 void ShellCommands::chooseSkin(const QString& skin) {
-    m_skins->chooseSkin(m_settings, skin);
+    m_skins.chooseSkin(m_settings, skin);
 }

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "WindowServices.h"
 #include "shell/Localize.h"
 
 #include <QString>
 
 #include <functional>
-#include <memory>
 
 class HelpWindow;
 class HttpClient;
@@ -22,11 +22,13 @@ class ShellCommands {
 public:
     using DialogRunner = std::function<int(QDialog&)>;
     // `runDialog` is the window's, read at each use, so that tests may replace it after construction.
-    ShellCommands(QWidget* window, Settings& settings, Prompts& prompts, const RegionalSettings& regional,
-                  HttpClient& http, const DialogRunner& runDialog);
+    ShellCommands(QWidget* window, const WindowServices& services, Prompts& prompts, const RegionalSettings& regional,
+                  const DialogRunner& runDialog);
     ~ShellCommands();
+    ShellCommands(const ShellCommands&) = delete;
+    ShellCommands& operator=(const ShellCommands&) = delete;
 
-    SkinSupport& skins() { return *m_skins; }
+    SkinSupport& skins() { return m_skins; }
     Localize& catalogue() { return m_catalogue; }
     const Localize& catalogue() const { return m_catalogue; }
     HelpWindow* helpWindow() const { return m_help; }
@@ -48,7 +50,7 @@ private:
     const RegionalSettings& m_regional;
     HttpClient& m_http;
     const DialogRunner& m_runDialog;
-    std::unique_ptr<SkinSupport> m_skins;
-    Localize m_catalogue;
+    SkinSupport& m_skins;
+    Localize& m_catalogue;
     HelpWindow* m_help = nullptr;
 };

@@ -59,12 +59,12 @@ private:
 
 } // namespace
 
-TfrmBase::TfrmBase(Database& db, Settings& settings, Prompts& prompts, Clock& clock, const RegionalSettings& regional,
+TfrmBase::TfrmBase(const WindowServices& services, Prompts& prompts, Clock& clock, const RegionalSettings& regional,
                    QStringList arguments, QWidget* parent)
-    : QWidget(parent), m_db(db), m_settings(settings), m_prompts(prompts), m_clock(clock), m_regional(regional),
-      m_arguments(std::move(arguments)), m_store(db, m_regional, clock),
-      m_runDialog([](QDialog& dialog) { return dialog.exec(); }),
-      m_shell(std::make_unique<ShellCommands>(this, settings, prompts, m_regional, m_http, m_runDialog)) {
+    : QWidget(parent), m_db(services.store.database()), m_settings(services.settings), m_prompts(prompts),
+      m_clock(clock), m_regional(regional), m_arguments(std::move(arguments)), m_store(services.store),
+      m_runDialog([](QDialog& dialog) { return dialog.exec(); }), m_http(services.http),
+      m_shell(std::make_unique<ShellCommands>(this, services, prompts, m_regional, m_runDialog)) {
     setObjectName(QStringLiteral("frmBase"));
     setWindowTitle(QStringLiteral("Tarvel"));
     // Fixed single border: minimise, no maximise, no resizing.

@@ -4,6 +4,7 @@
 #include "SeriesNavigator.h"
 #include "ShellCommands.h"
 #include "UpdateModePages.h"
+#include "WindowServices.h"
 #include "ui/WebSites.h"
 #include "common/AppError.h"
 #include "common/Prompts.h"
@@ -61,7 +62,8 @@ public:
     // The DEM row of the currency list, shown first among the other currencies.
     static constexpr int kDemRow = 13;
 
-    TfrmBase(Database& db, Settings& settings, Prompts& prompts, Clock& clock, const RegionalSettings& regional,
+    // The services are the caller's and outlive the window; the store is built on this regional and clock.
+    TfrmBase(const WindowServices& services, Prompts& prompts, Clock& clock, const RegionalSettings& regional,
              QStringList arguments, QWidget* parent = nullptr);
     ~TfrmBase() override;
 
@@ -191,7 +193,7 @@ private:
     Clock& m_clock;
     RegionalSettings m_regional;
     QStringList m_arguments;
-    IndicatorStore m_store;
+    IndicatorStore& m_store;
     ChangeCounters m_counters;
     QString m_startDirectory;
     bool m_bannerShown = true;
@@ -199,7 +201,7 @@ private:
     int m_quiet = 0;
     bool m_refreshing = false;
     DialogRunner m_runDialog;
-    HttpClient m_http;
+    HttpClient& m_http;
     std::unique_ptr<ShellCommands> m_shell;
     TfrmCalc* m_calc = nullptr; // a window of its own, closed with this one
 

@@ -14,6 +14,7 @@ private slots:
     void everySectionIsRead();
     void loadOverwritesEveryField();
     void choices();
+    void catalogueKnowsItsFolder();
 
 private:
     QString writeFile(const QByteArray& bytes);
@@ -156,6 +157,33 @@ void TestLocalize::choices() {
     QCOMPARE(settings.country(), std::optional<QString>("Ukraine"));
     QCOMPARE(settings.lang(), std::optional<QString>("English"));
     QCOMPARE(catalogue.menu.value(u"Exit"), QStringLiteral("Quit"));
+}
+
+void TestLocalize::catalogueKnowsItsFolder() {
+    const QString programDir = m_dir.filePath("own");
+    QVERIFY(QDir().mkpath(programDir + "/Lang"));
+    for (const auto& [lang, exit] : {std::pair{"English", "Quit"}, std::pair{"French", "Quitter"}}) {
+        QFile f(programDir + "/Lang/" + lang + ".lng");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("[Menu]\nExit=") + exit + "\n");
+    }
+    Settings settings(m_dir.filePath("Own.ini"));
+    Localize catalogue(programDir);
+    QCOMPARE(catalogue.programDir(), programDir);
+    catalogue.loadLanguage("English");
+    QCOMPARE(catalogue.menu.value(u"Exit"), QStringLiteral("Quit"));
+    catalogue.chooseLanguage(settings, "French");
+    QCOMPARE(settings.lang(), std::optional<QString>("French"));
+    QCOMPARE(catalogue.menu.value(u"Exit"), QStringLiteral("Quitter"));
+    catalogue.loadLanguage("German");
+    QCOMPARE(catalogue.menu.value(u"Exit"), QStringLiteral("Exit"));
+
+    // Without a folder there is no file to read: a loaded text goes back to the built-in one.
+    Localize none;
+    none.load(writeFile("[Menu]\nExit=Leave\n"));
+    QCOMPARE(none.menu.value(u"Exit"), QStringLiteral("Leave"));
+    none.loadLanguage("English");
+    QCOMPARE(none.menu.value(u"Exit"), QStringLiteral("Exit"));
 }
 
 QTEST_GUILESS_MAIN(TestLocalize)

@@ -2,20 +2,33 @@
 
 #include "ScriptedPrompts.h"
 #include "TestDb.h"
+#include "TestWindowServices.h"
 #include "common/Settings.h"
 #include "ui/TfrmBase.h"
 
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
-// A fresh database, settings file, scripted prompts and clock for one window.
+// A fresh database, settings file, scripted prompts, clock and services for one window. The skins key, skins
+// folder and language folder lie in the fixture's temporary folder unless a test names others in `places`.
 struct WindowFixture {
-    WindowFixture() : settings(config.filePath("Vendrick.ini")) { clock.setToday(testToday()); }
+    WindowFixture()
+        : settings(config.filePath("Vendrick.ini")), places(TestWindowServices::Places::under(config.path())) {
+        clock.setToday(testToday());
+    }
 
+    // Each window has services of its own, as each start of the program has; those of a closed window go
+    // before the next window comes.
     std::unique_ptr<TfrmBase> makeWindow(const QStringList& arguments = {}) {
-        auto w = std::make_unique<TfrmBase>(db.db(), settings, prompts, clock, RegionalSettings::russian(), arguments);
+        std::erase_if(windows, [](const Made& m) { return m.window.isNull(); });
+        auto services = std::make_unique<TestWindowServices>(db.db(), settings, regional, clock, places);
+        auto w = std::make_unique<TfrmBase>(services->services(), prompts, clock, regional, arguments);
+        windows.push_back({std::move(services), w.get()});
         return w;
     }
 
@@ -24,6 +37,15 @@ struct WindowFixture {
     Settings settings;
     ScriptedPrompts prompts;
     Clock clock;
+    RegionalSettings regional = RegionalSettings::russian();
+    TestWindowServices::Places places;
+
+private:
+    struct Made {
+        std::unique_ptr<TestWindowServices> services;
+        QPointer<TfrmBase> window;
+    };
+    std::vector<Made> windows;
 };
 
 template <typename T = QWidget> T* control(QWidget* window, const char* name) {

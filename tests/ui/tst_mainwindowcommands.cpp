@@ -1,6 +1,7 @@
 #include "ScriptedPrompts.h"
 #include "TestDb.h"
 #include "TestHttpServer.h"
+#include "TestWindowServices.h"
 #include "common/NumberText.h"
 #include "common/Settings.h"
 #include "net/ConnectionSettings.h"
@@ -41,6 +42,8 @@ private:
     std::unique_ptr<TestDb> m_db;
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<Settings> m_settings;
+    std::unique_ptr<TestWindowServices> m_services; // the one window's of a case
+    RegionalSettings m_regional = RegionalSettings::russian();
     QString m_previousDir;
     ScriptedPrompts m_prompts;
     Clock m_clock;
@@ -57,6 +60,7 @@ void TestMainWindowCommands::init() {
 }
 
 void TestMainWindowCommands::cleanup() {
+    m_services.reset();
     m_settings.reset();
     m_db.reset();
     QDir::setCurrent(m_previousDir);
@@ -65,8 +69,9 @@ void TestMainWindowCommands::cleanup() {
 }
 
 std::unique_ptr<TfrmBase> TestMainWindowCommands::makeWindow() {
-    return std::make_unique<TfrmBase>(m_db->db(), *m_settings, m_prompts, m_clock, RegionalSettings::russian(),
-                                      QStringList{});
+    m_services = std::make_unique<TestWindowServices>(m_db->db(), *m_settings, m_regional, m_clock,
+                                                      TestWindowServices::Places::under(m_dir->path()));
+    return std::make_unique<TfrmBase>(m_services->services(), m_prompts, m_clock, m_regional, QStringList{});
 }
 
 void TestMainWindowCommands::importFromTheFilePage() {

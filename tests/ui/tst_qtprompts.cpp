@@ -1,4 +1,5 @@
 #include "TestDb.h"
+#include "TestWindowServices.h"
 #include "common/Settings.h"
 #include "ui/QtPrompts.h"
 #include "ui/TfrmBase.h"
@@ -134,7 +135,9 @@ void TestQtPrompts::windowImportAnswersOnceForAll() {
         f.write(cp1251);
     }
     FilePrompts prompts(file);
-    TfrmBase window(db.db(), settings, prompts, clock, RegionalSettings::russian(), {});
+    const RegionalSettings regional = RegionalSettings::russian();
+    TestWindowServices services(db.db(), settings, regional, clock, TestWindowServices::Places::under(config.path()));
+    TfrmBase window(services.services(), prompts, clock, regional, {});
     prompts.setParent(&window);
     window.show();
     window.selectEntry(TfrmBase::kDollar);

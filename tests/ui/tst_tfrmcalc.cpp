@@ -1,6 +1,7 @@
 #include "CliRun.h"
 #include "ScriptedPrompts.h"
 #include "TestDb.h"
+#include "TestWindowServices.h"
 #include "common/Settings.h"
 #include "ui/CalcChartPage.h"
 #include "ui/CalcConversionPage.h"
@@ -160,7 +161,10 @@ void TestTfrmCalc::buildChart(TfrmCalc& w, const QString& table, QDate from, QDa
 
 void TestTfrmCalc::openedFromMenuAndExpressCaption() {
     Settings settings(m_config->filePath("main.ini"));
-    TfrmBase main(m_db->db(), settings, m_prompts, m_clock, RegionalSettings::russian(), {});
+    const RegionalSettings regional = RegionalSettings::russian();
+    TestWindowServices services(m_db->db(), settings, regional, m_clock,
+                                TestWindowServices::Places::under(m_config->path()));
+    TfrmBase main(services.services(), m_prompts, m_clock, regional, {});
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     QVERIFY(!main.calculations());

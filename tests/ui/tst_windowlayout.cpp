@@ -20,13 +20,16 @@ class TestWindowLayout : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void init() { f = std::make_unique<WindowFixture>(); }
+    void init() {
+        f = std::make_unique<WindowFixture>();
+        f->places = m_skins;
+    }
     void cleanup() {
         f.reset();
         if (m_font)
             QApplication::setFont(*m_font);
         m_font.reset();
-        SkinSupport().applySkin(SkinSupport::noSkinName());
+        SkinSupport(m_skins.skinsKey, m_skins.skinsFolder).applySkin(SkinSupport::noSkinName());
     }
     void changesLeaveAFreshStart_data();
     void changesLeaveAFreshStart();
@@ -38,22 +41,23 @@ private:
     static QMap<QString, QString> measure(QWidget& window);
     std::unique_ptr<WindowFixture> f;
     QTemporaryDir m_home;
+    TestWindowServices::Places m_skins; // the program's own skins, registered in a key of the test
     std::optional<QFont> m_font; // the application font before a case that set its own
 };
 
 void TestWindowLayout::initTestCase() {
-    // The program's own skins, installed and registered as tools/install-skins.sh does.
-    const QString folder = m_home.filePath("share/Quorvane/Skins");
-    QVERIFY(QDir().mkpath(folder));
+    // The program's own skins, installed and registered as tools/install-skins.sh does, in a key and a
+    // folder of the test.
+    m_skins = TestWindowServices::Places::under(m_home.path());
+    m_skins.skinsFolder = m_home.filePath("share/Quorvane/Skins/");
+    QVERIFY(QDir().mkpath(m_skins.skinsFolder));
     for (const char* name : {"tarvel-light.rcc", "tarvel-dark.rcc"})
-        QVERIFY(QFile::copy(QStringLiteral(TARVEL_SKINS_DIR "/") + name, folder + '/' + name));
-    qputenv("XDG_DATA_DIRS", m_home.filePath("share").toUtf8());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_home.filePath("config"));
-    QSettings key(QSettings::IniFormat, QSettings::UserScope, "Quorvane", "Skins");
+        QVERIFY(QFile::copy(QStringLiteral(TARVEL_SKINS_DIR "/") + name, m_skins.skinsFolder + name));
+    QSettings key(m_skins.skinsKey, QSettings::IniFormat);
     key.setValue("Light", "tarvel-light.rcc");
     key.setValue("Dark", "tarvel-dark.rcc");
     key.sync();
-    QCOMPARE(SkinSupport().registeredSkins(), (QStringList{"Dark", "Light"}));
+    QCOMPARE(SkinSupport(m_skins.skinsKey, m_skins.skinsFolder).registeredSkins(), (QStringList{"Dark", "Light"}));
 }
 
 QMap<QString, QString> TestWindowLayout::measure(QWidget& window) {
