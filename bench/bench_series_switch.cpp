@@ -78,7 +78,7 @@ int main(int argc, char* argv[]) {
         std::vector<double> switches;
         for (int i = 0; i < rounds; ++i) {
             switches.push_back(Bench::timeMs([&] {
-                w.selectEntry(i % 2 == 0 ? TfrmBase::kEuro : TfrmBase::kDollar);
+                w.selectSeries(i % 2 == 0 ? Series::Euro : Series::Dollar);
                 app.processEvents();
                 w.repaint();
             }));

@@ -1,5 +1,7 @@
 #include "Series.h"
 
+#include <cstring>
+
 namespace {
 using enum Series;
 const SeriesInfo kSeries[] = {
@@ -47,5 +49,17 @@ QString tableOf(Series series, int otherCurrencyRow) {
     if (otherCurrencyRow < 0 || otherCurrencyRow >= int(others.size()))
         return QString();
     return QLatin1String(others[size_t(otherCurrencyRow)].table);
+}
+
+int firstOtherCurrencyRow() {
+    static const int row = [] {
+        const auto others = Catalog::otherCurrencies();
+        for (size_t i = 0; i < others.size(); ++i) {
+            if (std::strcmp(others[i].table, "DEM") == 0)
+                return int(i);
+        }
+        return 0;
+    }();
+    return row;
 }
 } // namespace SeriesTable

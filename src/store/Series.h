@@ -46,4 +46,6 @@ const SeriesInfo& of(Series series);
 std::optional<Series> byKey(QStringView key);
 // The table the navigation opens for a series; for the other currencies the row of the currency list.
 QString tableOf(Series series, int otherCurrencyRow);
+// The row of the currency list that the other currencies show first: the Deutsche Mark.
+int firstOtherCurrencyRow();
 } // namespace SeriesTable

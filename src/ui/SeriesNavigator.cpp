@@ -180,6 +180,14 @@ QTreeWidgetItem* SeriesNavigator::entryItem(int index) const {
     return nullptr;
 }
 
+QTreeWidgetItem* SeriesNavigator::seriesItem(Series series) const {
+    for (QTreeWidgetItemIterator it(List); *it; ++it) {
+        if ((*it)->data(0, kAbsoluteIndexRole).toInt() != kGroupEntry && (*it)->data(0, kSeriesRole).toInt() == int(series))
+            return *it;
+    }
+    return nullptr;
+}
+
 int SeriesNavigator::selectedIndex() const {
     const QTreeWidgetItem* item = List->currentItem();
     return item ? item->data(0, kAbsoluteIndexRole).toInt() : -1;
@@ -187,6 +195,12 @@ int SeriesNavigator::selectedIndex() const {
 
 void SeriesNavigator::selectEntry(int index) {
     QTreeWidgetItem* item = entryItem(index);
+    if (item && item != List->currentItem())
+        List->setCurrentItem(item);
+}
+
+void SeriesNavigator::selectSeries(Series series) {
+    QTreeWidgetItem* item = seriesItem(series);
     if (item && item != List->currentItem())
         List->setCurrentItem(item);
 }

@@ -31,6 +31,8 @@ public:
     int selectedIndex() const;
     // Selects the entry of an absolute index; nothing happens for the entry already selected.
     void selectEntry(int index);
+    // Selects the entry of a series (the series' own entry, not the group entry that also shows the dollar).
+    void selectSeries(Series series);
     QString selectedText() const;
     // The series an entry shows; nothing for an index outside the tree.
     std::optional<Series> seriesOfEntry(int index) const;
@@ -65,6 +67,7 @@ private:
     void buildTablPages(QWidget* window);
     void buildGrids(QWidget* window, IndicatorStore& store, Prompts& prompts);
     QTreeWidgetItem* entryItem(int index) const;
+    QTreeWidgetItem* seriesItem(Series series) const;
 
     QGroupBox* cb1 = nullptr;
 };

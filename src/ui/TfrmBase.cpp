@@ -107,7 +107,7 @@ TfrmBase::TfrmBase(const WindowServices& services, Prompts& prompts, Clock& cloc
     } catch (const AppError& e) {
         m_prompts.message(e.text());
     }
-    selectEntry(kDollar);
+    selectSeries(Series::Dollar);
     ShowRecordDates();
     m_startDirectory = QDir::currentPath();
     guarded([this] { ApplyConnectionSettings(m_settings, m_http, m_startDirectory); });
@@ -261,10 +261,10 @@ void TfrmBase::doListChange() {
         TableObject& table = m_store.tableFor(s.layout);
         // The index tables keep the one table each.
         if (s.layout == Layout::Currency || s.layout == Layout::Wage)
-            table.pointAt(SeriesTable::tableOf(*series, kDemRow));
+            table.pointAt(SeriesTable::tableOf(*series, SeriesTable::firstOtherCurrencyRow()));
         m_store.makeActive(table);
         if (*series == Series::OtherCurrency)
-            nav.ValCombo->setCurrentIndex(kDemRow);
+            nav.ValCombo->setCurrentIndex(SeriesTable::firstOtherCurrencyRow());
         if (s.express == ExpressKind::Currency)
             CalcKursExpress(false);
         else if (s.express == ExpressKind::Multiple)
@@ -306,11 +306,11 @@ void TfrmBase::refreshRecordViews() {
 void TfrmBase::doFormActivate() {
     const QString p1 = m_arguments.value(0);
     if (p1 == u"refin")
-        selectEntry(kRefin);
+        selectSeries(Series::Refin);
     else if (p1 == u"mrot")
-        selectEntry(kMrot);
+        selectSeries(Series::Mrot);
     if (p1 == u"eur")
-        selectEntry(kEuro);
+        selectSeries(Series::Euro);
 
     ShowRecordDates();
     const QDate today = m_clock.today();

@@ -47,21 +47,6 @@ public:
     static constexpr int kClientHeight = 536;
     static constexpr int kBannerHeight = 98; // what the layout without the banner saves
 
-    // Absolute indices of the navigation tree, counted over the whole tree from 0.
-    enum Entry {
-        kCurrencies = 0,
-        kDollar = 1,
-        kEuro = 2,
-        kOther = 3,
-        kMrot = 4,
-        kRefin = 5,
-        kInflation = 6,
-        kPrice = 7,
-        kEntryCount = 8
-    };
-    // The DEM row of the currency list, shown first among the other currencies.
-    static constexpr int kDemRow = 13;
-
     // The services are the caller's and outlive the window; the store is built on this regional and clock.
     TfrmBase(const WindowServices& services, Prompts& prompts, Clock& clock, const RegionalSettings& regional,
              QStringList arguments, QWidget* parent = nullptr);
@@ -87,6 +72,8 @@ public:
     std::optional<Series> selectedSeries() const;
     // Selects the entry of an absolute index; selecting another entry than the selected one runs ListChange.
     void selectEntry(int index) { m_navigator->selectEntry(index); }
+    // Selects the series' own entry, as selecting it in the tree does.
+    void selectSeries(Series series) { m_navigator->selectSeries(series); }
     // MROT variant: 0 "уплаты госпошлины" (RAZMER), 1 "регулирования оплаты труда" (RAZMER2).
     int cb1ItemIndex() const { return m_navigator->cb1ItemIndex(); }
     void setCb1ItemIndex(int index) { m_navigator->setCb1ItemIndex(index); }

@@ -43,6 +43,9 @@ void TestSeries::tablesAndLayoutsFromTheCatalogue() {
                 QCOMPARE(table->layout, s.layout);
             }
             QVERIFY(SeriesTable::tableOf(s.series, -1).isEmpty());
+            // The Deutsche Mark, 14th in the list, is the one shown first.
+            QCOMPARE(SeriesTable::firstOtherCurrencyRow(), 13);
+            QCOMPARE(SeriesTable::tableOf(s.series, SeriesTable::firstOtherCurrencyRow()), QStringLiteral("DEM"));
             continue;
         }
         const auto table = Catalog::findTable(QString::fromLatin1(s.table));

@@ -76,7 +76,7 @@ std::unique_ptr<TfrmBase> TestMainWindowCommands::makeWindow() {
 
 void TestMainWindowCommands::importFromTheFilePage() {
     auto w = makeWindow();
-    w->selectEntry(TfrmBase::kDollar);
+    w->selectSeries(Series::Dollar);
     QVERIFY(w->findChild<QRadioButton*>("rb2")->isChecked());
     m_prompts.setNextFileName(TARVEL_TEST_BUILD_DATA "/import/consultant-usd.866.txt");
     QTest::mouseClick(w->findChild<QWidget*>("btnUpd"), Qt::LeftButton);
@@ -110,7 +110,7 @@ void TestMainWindowCommands::downloadFromTheInternetPage() {
     auto w = makeWindow();
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    w->selectEntry(TfrmBase::kEuro);
+    w->selectSeries(Series::Euro);
     w->findChild<QRadioButton*>("rb4")->click();
     w->findChild<MaskedDateEdit*>("Date1")->setDate(QDate(2001, 3, 1));
     w->findChild<MaskedDateEdit*>("Date2")->setDate(QDate(2001, 3, 5));

@@ -140,7 +140,7 @@ void TestQtPrompts::windowImportAnswersOnceForAll() {
     TfrmBase window(services.services(), prompts, clock, regional, {});
     prompts.setParent(&window);
     window.show();
-    window.selectEntry(TfrmBase::kDollar);
+    window.selectSeries(Series::Dollar);
     BoxAnswerer answerer;
     answerer.button = button;
     answerer.run([&] { window.btnUpdClick(); });

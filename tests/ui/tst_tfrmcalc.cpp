@@ -186,7 +186,7 @@ void TestTfrmCalc::openedFromMenuAndExpressCaption() {
     QCOMPARE(main.calculations()->currentTab(), int(TfrmCalc::kConversion));
     QCOMPARE(main.calculations()->findChild<QComboBox*>("cbCurrency")->currentData().toString(), QStringLiteral("USD"));
     // The euro selected: the conversion of the euro.
-    main.selectEntry(TfrmBase::kEuro);
+    main.selectSeries(Series::Euro);
     QTest::mouseDClick(express, Qt::LeftButton, {}, QPoint(30, 3));
     QCOMPARE(main.calculations()->findChild<QComboBox*>("cbCurrency")->currentData().toString(), QStringLiteral("EUR"));
     // It closes with the main window, so that the program ends.
