@@ -182,7 +182,8 @@ QTreeWidgetItem* SeriesNavigator::entryItem(int index) const {
 
 QTreeWidgetItem* SeriesNavigator::seriesItem(Series series) const {
     for (QTreeWidgetItemIterator it(List); *it; ++it) {
-        if ((*it)->data(0, kAbsoluteIndexRole).toInt() != kGroupEntry && (*it)->data(0, kSeriesRole).toInt() == int(series))
+        if ((*it)->data(0, kAbsoluteIndexRole).toInt() != kGroupEntry &&
+            (*it)->data(0, kSeriesRole).toInt() == int(series))
             return *it;
     }
     return nullptr;

@@ -7,11 +7,11 @@
 #include "ExpressPanel.h"
 #include "IndicatorGrid.h"
 #include "InformationPanel.h"
+#include "InternetCommands.h"
 #include "MainMenu.h"
 #include "MainWindowLayout.h"
 #include "MaskedDateEdit.h"
 #include "QuickSearch.h"
-#include "InternetCommands.h"
 #include "SeriesNavigator.h"
 #include "ShellCommands.h"
 #include "TfrmAdd_Edit1.h"
@@ -21,8 +21,6 @@
 #include "TfrmAdd_Edit5.h"
 #include "TfrmCalc.h"
 #include "UpdateModePages.h"
-#include "ui/SkinSupport.h"
-#include "ui/WebSites.h"
 #include "common/AppError.h"
 #include "common/Clock.h"
 #include "common/NumberText.h"
@@ -30,6 +28,8 @@
 #include "common/Settings.h"
 #include "import/ImportCommand.h"
 #include "net/ConnectionSettings.h"
+#include "ui/SkinSupport.h"
+#include "ui/WebSites.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -5,7 +5,6 @@
 #include "ShellCommands.h"
 #include "UpdateModePages.h"
 #include "WindowServices.h"
-#include "ui/WebSites.h"
 #include "common/AppError.h"
 #include "common/Prompts.h"
 #include "common/RegionalSettings.h"
@@ -13,6 +12,7 @@
 #include "store/IndicatorStore.h"
 #include "store/RecordMerge.h"
 #include "store/Series.h"
+#include "ui/WebSites.h"
 
 #include <QPushButton>
 #include <QStringList>

@@ -5,6 +5,7 @@
 #include "platform/MemoryStatus.h"
 #include "store/IndicatorStore.h"
 #include "store/RecordMerge.h"
+#include "store/Series.h"
 #include "store/TableObject.h"
 
 #include <QElapsedTimer>
@@ -14,6 +15,7 @@
 #include <map>
 
 Q_DECLARE_METATYPE(UpdateMode)
+Q_DECLARE_METATYPE(Series)
 
 // Files that are no proper export, through the import command on a temporary database: each ends in one of
 // the command's reports, never in a crash, and a large file is read without holding it in memory.
@@ -86,7 +88,7 @@ void TestImportBadFiles::badFiles_data() {
     QTest::addColumn<QByteArray>("fill");
     QTest::addColumn<qsizetype>("repeat");
     QTest::addColumn<QByteArray>("tail");
-    QTest::addColumn<int>("node");
+    QTest::addColumn<Series>("series");
     QTest::addColumn<UpdateMode>("mode");
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("report");
@@ -102,41 +104,41 @@ void TestImportBadFiles::badFiles_data() {
     const QByteArray none;
     const int report = int(Kind::Report), failure = int(Kind::Failure);
 
-    QTest::newRow("empty") << none << none << qsizetype(0) << none << 1 << cp << report << kWrongFile << QStringList{}
-                           << false << qsizetype(0);
-    QTest::newRow("binary") << randomBytes(256 * 1024) << none << qsizetype(0) << none << 1 << cp << report
+    QTest::newRow("empty") << none << none << qsizetype(0) << none << Series::Dollar << cp << report << kWrongFile
+                           << QStringList{} << false << qsizetype(0);
+    QTest::newRow("binary") << randomBytes(256 * 1024) << none << qsizetype(0) << none << Series::Dollar << cp << report
                             << kWrongFile << QStringList{} << false << qsizetype(0);
     QTest::newRow("binary after the signature, Garant MROT")
-        << cp1251("размер оплаты труда\r\n") + randomBytes(64 * 1024) << none << qsizetype(0) << none << 4 << garant
-        << report << kWrongFile << QStringList{} << false << qsizetype(0);
+        << cp1251("размер оплаты труда\r\n") + randomBytes(64 * 1024) << none << qsizetype(0) << none << Series::Mrot
+        << garant << report << kWrongFile << QStringList{} << false << qsizetype(0);
     // An export without its heading, 50 MB of table lines: nothing is merged, and the file is not held.
     QTest::newRow("50 MB without a signature")
         << cp1251("Документ предоставлен КонсультантПлюс\r\n") << line13 << qsizetype(50 * kMiB / line13.size()) << none
-        << 1 << cp << report << kWrongFile << QStringList{} << false << 8 * kMiB;
+        << Series::Dollar << cp << report << kWrongFile << QStringList{} << false << 8 * kMiB;
     QTest::newRow("a 10 MB line") << cp1251("Документ\r\n") << cp1251("Курс доллара ") << qsizetype(10 * kMiB / 13)
-                                  << QByteArray("\r\n") + line13 << 1 << cp << report << kWrongFile << QStringList{}
-                                  << false << qsizetype(0);
+                                  << QByteArray("\r\n") + line13 << Series::Dollar << cp << report << kWrongFile
+                                  << QStringList{} << false << qsizetype(0);
     QTest::newRow("a 10 MB note on a data line")
         << dollar + line13.chopped(2) << cp1251(" примечание") << qsizetype(10 * kMiB / 11)
-        << QByteArray("\r\n") + line10 << 1 << cp << report << added(2) << both << false << qsizetype(0);
+        << QByteArray("\r\n") + line10 << Series::Dollar << cp << report << added(2) << both << false << qsizetype(0);
     QTest::newRow("a 10 MB rate that cannot be read")
         << cp1251("учетной ставки\r\n  1 июня 2010 г.   7,75 %\r\n  3 мая 2011 г.   8,") << QByteArray("2")
-        << qsizetype(10 * kMiB) << cp1251("x%\r\n  28 февраля 2011 г.   8%\r\n") << 5 << garant << failure
+        << qsizetype(10 * kMiB) << cp1251("x%\r\n  28 февраля 2011 г.   8%\r\n") << Series::Refin << garant << failure
         << added(1) + "\nИмпорт прерван: ошибка в строке 3.\nНе удалось прочитать ставку: «8," + QString(77, '2') +
                "…»."
         << QStringList{"01.06.2010 7.75"} << false << qsizetype(0);
     QTest::newRow("a 10 MB line in DOS 866, signature last")
-        << cp866("Дата   1 Доллар США  ") << QByteArray("\xC4") << qsizetype(10 * kMiB) << none << 1 << cp << report
-        << kWrongFile << QStringList{} << true << qsizetype(0);
+        << cp866("Дата   1 Доллар США  ") << QByteArray("\xC4") << qsizetype(10 * kMiB) << none << Series::Dollar << cp
+        << report << kWrongFile << QStringList{} << true << qsizetype(0);
 
     // NUL bytes: padding between lines, after a value, and a file of nothing else (preallocated, never written).
     QTest::newRow("NUL bytes in an export")
         << dollar + QByteArray(100, '\0') + "\r\n" + line13.chopped(2) + QByteArray(3, '\0') + "\r\n" + line10 << none
-        << qsizetype(0) << none << 1 << cp << report << added(2) << both << false << qsizetype(0);
-    QTest::newRow("NUL bytes only") << none << QByteArray(4096, '\0') << qsizetype(16) << none << 1 << cp << report
-                                    << kWrongFile << QStringList{} << false << qsizetype(0);
+        << qsizetype(0) << none << Series::Dollar << cp << report << added(2) << both << false << qsizetype(0);
+    QTest::newRow("NUL bytes only") << none << QByteArray(4096, '\0') << qsizetype(16) << none << Series::Dollar << cp
+                                    << report << kWrongFile << QStringList{} << false << qsizetype(0);
     QTest::newRow("NUL in a date") << dollar + cp1251("с 13 янв") + '\0' + cp1251("аря 2009 г.    29,4545\r\n") << none
-                                   << qsizetype(0) << none << 1 << cp << failure
+                                   << qsizetype(0) << none << Series::Dollar << cp << failure
                                    << kError +
                                           "\nИмпорт прерван: ошибка в строке 2.\nНе удалось прочитать месяц: «янв аря»."
                                    << QStringList{} << false << qsizetype(0);
@@ -144,33 +146,34 @@ void TestImportBadFiles::badFiles_data() {
     const QString unicode = "1 Доллар США\r\nс 13 января 2009 г.    29,4545\r\n";
     const QByteArray utf16 =
         "\xFF\xFE" + QByteArray(reinterpret_cast<const char*>(unicode.utf16()), unicode.size() * 2);
-    QTest::newRow("UTF-16") << utf16 << none << qsizetype(0) << none << 1 << cp << report << kWrongFile << QStringList{}
-                            << false << qsizetype(0);
+    QTest::newRow("UTF-16") << utf16 << none << qsizetype(0) << none << Series::Dollar << cp << report << kWrongFile
+                            << QStringList{} << false << qsizetype(0);
     QTest::newRow("UTF-8") << QString("1 Доллар США\r\nс 13 января 2009 г.    29,4545\r\n").toUtf8() << none
-                           << qsizetype(0) << none << 1 << cp << report << kWrongFile << QStringList{} << false
-                           << qsizetype(0);
+                           << qsizetype(0) << none << Series::Dollar << cp << report << kWrongFile << QStringList{}
+                           << false << qsizetype(0);
 
     // Line ends: LF, CR LF and CR CR LF end a line; a lone CR is dropped wherever it stands.
     QTest::newRow("mixed line ends") << dollar.chopped(2) + "\n" + cp1251("с 13 января 2009 г.\r    29,4545\n") +
                                             line10.chopped(2) + "\r\r\n" + cp1251("с 01 сентября 2008 г.  24,4165")
-                                     << none << qsizetype(0) << none << 1 << cp << report << added(3)
+                                     << none << qsizetype(0) << none << Series::Dollar << cp << report << added(3)
                                      << QStringList{"13.01.2009 29.4545", "10.01.2009 29.3804", "01.09.2008 24.4165"}
                                      << false << qsizetype(0);
     // Two lines joined by a lone CR: the rate runs into the next date and cannot be read, nothing is half-read.
     QTest::newRow("lone CR is no line end")
-        << dollar + line13.chopped(1) + line10 << none << qsizetype(0) << none << 1 << cp << failure
+        << dollar + line13.chopped(1) + line10 << none << qsizetype(0) << none << Series::Dollar << cp << failure
         << kError + "\nИмпорт прерван: ошибка в строке 2.\nНе удалось прочитать курс: «29,4545с»." << QStringList{}
         << false << qsizetype(0);
 
     // The signature on the last line: the parser starts and finds nothing after it.
-    QTest::newRow("signature on the last line") << line13 + dollar.chopped(2) << none << qsizetype(0) << none << 1 << cp
-                                                << report << kWrongFile << QStringList{} << false << qsizetype(0);
+    QTest::newRow("signature on the last line")
+        << line13 + dollar.chopped(2) << none << qsizetype(0) << none << Series::Dollar << cp << report << kWrongFile
+        << QStringList{} << false << qsizetype(0);
     QTest::newRow("signature on the last line, then byte 26")
         << cp866("с 13 января 2009 г.    29,4545\n1 Доллар США\n") + "\x1A" + line10 << none << qsizetype(0) << none
-        << 1 << cp << report << kWrongFile << QStringList{} << true << qsizetype(0);
+        << Series::Dollar << cp << report << kWrongFile << QStringList{} << true << qsizetype(0);
     QTest::newRow("MROT signature on the last line")
-        << cp1251("¦с 1 мая 2006 г.     ¦   1100      ¦\r\nСумма минимального") << none << qsizetype(0) << none << 4
-        << cp << report << kWrongFile << QStringList{} << false << qsizetype(0);
+        << cp1251("¦с 1 мая 2006 г.     ¦   1100      ¦\r\nСумма минимального") << none << qsizetype(0) << none
+        << Series::Mrot << cp << report << kWrongFile << QStringList{} << false << qsizetype(0);
 }
 
 void TestImportBadFiles::badFiles() {
@@ -178,7 +181,7 @@ void TestImportBadFiles::badFiles() {
     QFETCH(QByteArray, fill);
     QFETCH(qsizetype, repeat);
     QFETCH(QByteArray, tail);
-    QFETCH(int, node);
+    QFETCH(Series, series);
     QFETCH(UpdateMode, mode);
     QFETCH(int, kind);
     QFETCH(QString, report);
@@ -206,8 +209,8 @@ void TestImportBadFiles::badFiles() {
     clock.setToday(testToday());
     const RegionalSettings ru = RegionalSettings::russian();
     IndicatorStore store(db.db(), ru, clock);
-    TableObject& shown = node >= 4 ? store.tStavka : store.tKurs;
-    shown.pointAt(QString::fromLatin1(node == 4 ? "mrot" : node == 5 ? "refin" : "USD"));
+    TableObject& shown = store.tableFor(SeriesTable::of(series).layout);
+    shown.pointAt(QString::fromLatin1(SeriesTable::of(series).table));
     store.makeActive(shown);
     ChangeCounters counters;
     ScriptedPrompts prompts;
@@ -218,10 +221,7 @@ void TestImportBadFiles::badFiles() {
     const std::uint64_t before = MemoryStatus::residentBytes();
     QElapsedTimer timer;
     timer.start();
-    const ImportOutcome outcome = command.btnUpdClick(node == 4   ? Series::Mrot
-                                                      : node == 5 ? Series::Refin
-                                                                  : Series::Dollar,
-                                                      mode);
+    const ImportOutcome outcome = command.btnUpdClick(series, mode);
     const qint64 ms = timer.elapsed();
     const std::uint64_t peak = MemoryStatus::peakResidentBytes();
     const double grewMiB = peakReset && peak > before ? double(peak - before) / double(kMiB) : 0.0;
@@ -233,9 +233,7 @@ void TestImportBadFiles::badFiles() {
     QCOMPARE(prompts.texts(ScriptedPrompts::Kind::Message), QStringList{report});
     QCOMPARE(outcome.dosMode, dosMode);
     QVERIFY(!db.db().inTransaction());
-    QCOMPARE(StoredRecords(db.path(), QString::fromLatin1(node == 4 ? "MROT" : node == 5 ? "refin" : "USD"),
-                           StoredForm::Values),
-             records);
+    QCOMPARE(StoredRecords(db.path(), QString::fromLatin1(SeriesTable::of(series).table), StoredForm::Values), records);
     // AddressSanitizer keeps freed blocks in quarantine, so the resident size tells nothing there.
 #if defined(__SANITIZE_ADDRESS__)
     memoryBound = 0;
