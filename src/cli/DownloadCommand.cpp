@@ -86,7 +86,7 @@ int runDownload(const CliContext& context) {
         client.setConnectionSettings(StoredConnectionSettings(settings));
         TableObject table(db, Layout::Currency, info->name, context.regional, clock);
         table.open();
-        const RateDownloadResult result = DownloadRates(client, assembled.request, table, prompts, TempXmlPath());
+        const RateDownloadResult result = DownloadRates(client, assembled.requests, table, prompts, TempXmlPath());
         return result.outcome == RateDownloadOutcome::Processed ? 0 : 1;
     } catch (const AppError& e) {
         writeErr(e.text() + QLatin1Char('\n'));

@@ -90,16 +90,38 @@ RateDownloadResult ProcessRateResponse(const QByteArray& body, TableObject& tabl
     return result;
 }
 
-RateDownloadResult DownloadRates(const HttpClient& client, const DownloadRequest& request, TableObject& table,
-                                 Prompts& prompts, const QString& tempPath) {
-    DownloadResult transfer = client.get(request);
-    if (!transfer.ok()) {
-        prompts.message(ConnectionFailedMessage(TransferFailureCause(transfer)));
-        RateDownloadResult failed;
-        failed.transfer = std::move(transfer);
-        return failed;
+RateDownloadResult ProcessRateResponses(const QList<QByteArray>& bodies, TableObject& table, Prompts& prompts,
+                                        const QString& tempPath) {
+    RateDownloadResult total;
+    total.outcome = RateDownloadOutcome::Processed;
+    total.loaded.rateData = true;
+    for (const QByteArray& body : bodies) {
+        const RateDownloadResult one = ProcessRateResponse(body, table, prompts, tempPath);
+        total.loaded.added += one.loaded.added;
+        total.loaded.skipped += one.loaded.skipped;
+        total.loaded.rateData = total.loaded.rateData && one.loaded.rateData;
+        if (one.outcome != RateDownloadOutcome::Processed)
+            total.outcome = one.outcome;
+        total.savedAt = one.savedAt;
     }
-    RateDownloadResult result = ProcessRateResponse(transfer.data, table, prompts, tempPath);
+    return total;
+}
+
+RateDownloadResult DownloadRates(const HttpClient& client, const QList<DownloadRequest>& requests, TableObject& table,
+                                 Prompts& prompts, const QString& tempPath) {
+    QList<QByteArray> answers;
+    DownloadResult transfer;
+    for (const DownloadRequest& request : requests) {
+        transfer = client.get(request);
+        if (!transfer.ok()) {
+            prompts.message(ConnectionFailedMessage(TransferFailureCause(transfer)));
+            RateDownloadResult failed;
+            failed.transfer = std::move(transfer);
+            return failed;
+        }
+        answers.append(transfer.data);
+    }
+    RateDownloadResult result = ProcessRateResponses(answers, table, prompts, tempPath);
     result.transfer = std::move(transfer);
     return result;
 }

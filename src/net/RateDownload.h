@@ -39,7 +39,18 @@ struct RateDownloadResult {
 RateDownloadResult ProcessRateResponse(const QByteArray& body, TableObject& table, Prompts& prompts,
                                        const QString& tempPath);
 
-// The whole download without windows, on the calling thread: the transfer (a failure shows the connection
-// message and leaves the table and the saved answer alone), then the processing phase.
-RateDownloadResult DownloadRates(const HttpClient& client, const DownloadRequest& request, TableObject& table,
+// The processing phase of several answers of one download (a range across a change of the currency's code), in
+// their order; the saved answer is the last. The result adds up their counts; it is Processed when every answer
+// was rate data.
+RateDownloadResult ProcessRateResponses(const QList<QByteArray>& bodies, TableObject& table, Prompts& prompts,
+                                        const QString& tempPath);
+
+// The whole download without windows, on the calling thread: the transfers (a failure shows the connection
+// message and leaves the table and the saved answer alone: nothing is stored before every answer is in), then
+// the processing phase.
+RateDownloadResult DownloadRates(const HttpClient& client, const QList<DownloadRequest>& requests, TableObject& table,
                                  Prompts& prompts, const QString& tempPath);
+inline RateDownloadResult DownloadRates(const HttpClient& client, const DownloadRequest& request, TableObject& table,
+                                        Prompts& prompts, const QString& tempPath) {
+    return DownloadRates(client, QList<DownloadRequest>{request}, table, prompts, tempPath);
+}

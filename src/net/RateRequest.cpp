@@ -59,28 +59,33 @@ std::optional<QString> codeForTable(const QString& table) {
 
 namespace {
 struct CodeChange {
-    const char* table;
+    const char* code; // the catalogue's
     QDate since;
-    const char* code;
+    const char* later;
 };
 // The codes a currency took later; before the first change the catalogue's code holds.
 const CodeChange kCodeChanges[] = {
-    {"BYR", QDate(2016, 7, 1), "R01090B"},
-    {"TRL", QDate(2005, 1, 1), "R01700J"},
+    {"R01090", QDate(2016, 7, 1), "R01090B"}, // the Belarusian rouble
+    {"R01700", QDate(2005, 1, 1), "R01700J"}, // the Turkish lira
 };
 } // namespace
 
 QList<CodeSpan> codeSpans(const QString& table, QDate from, QDate to) {
-    QList<CodeSpan> spans;
     const auto code = codeForTable(table);
     if (!code || !from.isValid() || !to.isValid() || from > to)
+        return {};
+    return codeSpansOfCode(*code, from, to);
+}
+
+QList<CodeSpan> codeSpansOfCode(const QString& code, QDate from, QDate to) {
+    QList<CodeSpan> spans{{code, from, to}};
+    if (!from.isValid() || !to.isValid() || from > to)
         return spans;
-    spans.append({*code, from, to});
     for (const CodeChange& change : kCodeChanges) {
-        if (table.compare(QLatin1String(change.table), Qt::CaseInsensitive) != 0)
+        if (code != QLatin1String(change.code))
             continue;
         CodeSpan& last = spans.last();
-        const QString later = QString::fromLatin1(change.code);
+        const QString later = QString::fromLatin1(change.later);
         if (change.since <= last.from) {
             last.code = later;
         } else if (change.since <= last.to) {
@@ -130,8 +135,11 @@ Assembled assemble(const DownloadRequest& limits, const std::optional<QString>& 
         out.problem = Problem::BadDate;
         return out;
     }
-    out.request = limits;
-    out.request.url = url(*base, *from, *to, *code);
+    for (const CodeSpan& span : codeSpansOfCode(*code, *from, *to)) {
+        DownloadRequest request = limits;
+        request.url = url(*base, span.from, span.to, span.code);
+        out.requests.append(request);
+    }
     return out;
 }
 

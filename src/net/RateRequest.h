@@ -41,6 +41,9 @@ struct CodeSpan {
 // The requests that cover from..to for the table's currency, one per code in force; empty for a table without a
 // code or an empty range.
 QList<CodeSpan> codeSpans(const QString& table, QDate from, QDate to);
+// The same for a currency given by its catalogue code. A range that starts after its end is one request, as
+// given.
+QList<CodeSpan> codeSpansOfCode(const QString& code, QDate from, QDate to);
 
 // A date field of the download: the user's date order and separator, the 50-year window for short years.
 std::optional<QDate> readRangeDate(const QString& text, const RegionalSettings& regional, int currentYear);
@@ -48,10 +51,11 @@ std::optional<QDate> readRangeDate(const QString& text, const RegionalSettings& 
 enum class Problem { None, NoCurrency, BadService, BadDate };
 struct Assembled {
     Problem problem = Problem::None;
-    DownloadRequest request; // only without a problem
+    // Only without a problem: one request, or one per code where the range crosses a change of the code.
+    QList<DownloadRequest> requests;
     bool ok() const { return problem == Problem::None; }
 };
-// The request of one download: the limits of `limits`, the series' code, the service (serviceBase's choice),
+// The requests of one download: the limits of `limits`, the series' code, the service (serviceBase's choice),
 // the two date fields. Checked in this order; the first fault is the problem.
 // The cause a failed assembly gives on the message's second line.
 QString problemCause(Problem problem);

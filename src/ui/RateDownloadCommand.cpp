@@ -57,6 +57,7 @@ void RateDownloadCommand::start(const RateDownloadInput& input) {
     if (m_running)
         return;
     m_running = true;
+    m_cancelled = false;
     m_busy = std::make_unique<BusyWindow>(m_mainWindow);
     m_wait = std::make_unique<TfrmGet>(m_mainWindow);
     QObject::connect(m_wait.get(), &TfrmGet::cancelRequested, this, &RateDownloadCommand::cancel);
@@ -65,8 +66,8 @@ void RateDownloadCommand::start(const RateDownloadInput& input) {
     // Request phase: every failure ends in the one connection message, its cause on the second line.
     const auto code =
         input.series ? RateRequest::codeForSeries(*input.series, input.otherCurrencyRow) : std::optional<QString>();
-    RateRequest::Assembled assembled = RateRequest::assemble(m_template, code, m_serviceBase, input.date1,
-                                                             input.date2, m_regional, m_clock.today().year());
+    RateRequest::Assembled assembled = RateRequest::assemble(m_template, code, m_serviceBase, input.date1, input.date2,
+                                                             m_regional, m_clock.today().year());
     if (assembled.ok() && m_store.active().layout() != Layout::Currency)
         assembled.problem = RateRequest::Problem::NoCurrency;
     if (!assembled.ok()) {
@@ -75,13 +76,22 @@ void RateDownloadCommand::start(const RateDownloadInput& input) {
         end();
         return;
     }
-    m_task = std::make_unique<DownloadTask>(m_client, assembled.request);
+    m_requests = assembled.requests;
+    m_answers.clear();
+    startTransfer();
+}
+
+void RateDownloadCommand::startTransfer() {
+    m_task = std::make_unique<DownloadTask>(m_client, m_requests.at(m_answers.size()));
     QObject::connect(m_task.get(), &DownloadTask::finished, this, &RateDownloadCommand::onTransferFinished,
                      Qt::QueuedConnection);
     m_task->start();
 }
 
 void RateDownloadCommand::cancel() {
+    if (!m_running)
+        return;
+    m_cancelled = true;
     if (m_task)
         m_task->cancel();
 }
@@ -89,7 +99,7 @@ void RateDownloadCommand::cancel() {
 void RateDownloadCommand::onTransferFinished() {
     const DownloadResult response = m_task->result();
     m_task.reset();
-    if (response.status == DownloadResult::Status::Cancelled) {
+    if (m_cancelled || response.status == DownloadResult::Status::Cancelled) {
         m_wait->close();
         end();
         return;
@@ -100,11 +110,17 @@ void RateDownloadCommand::onTransferFinished() {
         end();
         return;
     }
-    process(response.data);
+    // Nothing is stored before every answer is in: a failed second transfer leaves the series as it was.
+    m_answers.append(response.data);
+    if (m_answers.size() < m_requests.size()) {
+        startTransfer();
+        return;
+    }
+    process(m_answers);
     end();
 }
 
-void RateDownloadCommand::process(const QByteArray& answer) {
+void RateDownloadCommand::process(const QList<QByteArray>& answers) {
     // On this thread: the table objects and the grid live here.
     if (m_mainWindow)
         m_mainWindow->repaint();
@@ -112,7 +128,7 @@ void RateDownloadCommand::process(const QByteArray& answer) {
     DeferredPrompts deferred(m_prompts);
     QString failure;
     try {
-        ProcessRateResponse(answer, m_store.active(), deferred, TempXmlPath());
+        ProcessRateResponses(answers, m_store.active(), deferred, TempXmlPath());
     } catch (const AppError& e) {
         failure = e.text(); // what was stored before it stays, and the panel shows it
     }

@@ -4,6 +4,8 @@
 #include "net/HttpClient.h"
 #include "store/Series.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <QObject>
@@ -53,8 +55,9 @@ signals:
     void finished();
 
 private:
+    void startTransfer();
     void onTransferFinished();
-    void process(const QByteArray& answer);
+    void process(const QList<QByteArray>& answers);
     void end();
 
     QWidget* m_mainWindow;
@@ -67,7 +70,10 @@ private:
     QString m_serviceBase;
     DownloadRequest m_template;
     bool m_running = false;
+    bool m_cancelled = false; // also between two transfers of one download
     std::unique_ptr<TfrmGet> m_wait;
+    QList<DownloadRequest> m_requests; // of the running download, one per code of the currency in the range
+    QList<QByteArray> m_answers;
     std::unique_ptr<DownloadTask> m_task;
     std::unique_ptr<BusyWindow> m_busy;
 };

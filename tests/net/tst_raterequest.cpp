@@ -15,6 +15,8 @@ private slots:
     void codeForTable();
     void codeSpans_data();
     void codeSpans();
+    void assembledRequests_data();
+    void assembledRequests();
 };
 
 namespace {
@@ -171,8 +173,8 @@ void TestRateRequest::codeSpans_data() {
         << "byr" << first << tomorrow << QStringList{"R01090 01.07.1992-30.06.2016", "R01090B 01.07.2016-12.12.2026"};
     QTest::newRow("from the change day") << "BYR" << QDate(2016, 7, 1) << tomorrow
                                          << QStringList{"R01090B 01.07.2016-12.12.2026"};
-    QTest::newRow("up to the day before") << "BYR" << first << QDate(2016, 6, 30)
-                                          << QStringList{"R01090 01.07.1992-30.06.2016"};
+    QTest::newRow("up to the day before")
+        << "BYR" << first << QDate(2016, 6, 30) << QStringList{"R01090 01.07.1992-30.06.2016"};
     QTest::newRow("the lira's last old day")
         << "TRL" << QDate(2004, 12, 31) << tomorrow
         << QStringList{"R01700 31.12.2004-31.12.2004", "R01700J 01.01.2005-12.12.2026"};
@@ -189,6 +191,58 @@ void TestRateRequest::codeSpans() {
     for (const RateRequest::CodeSpan& s : RateRequest::codeSpans(table, from, to))
         got << s.code + " " + s.from.toString("dd.MM.yyyy") + "-" + s.to.toString("dd.MM.yyyy");
     QCOMPARE(got, spans);
+}
+
+void TestRateRequest::assembledRequests_data() {
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("date1");
+    QTest::addColumn<QString>("date2");
+    QTest::addColumn<QStringList>("queries");
+    QTest::newRow("dollar") << "R01235"
+                            << "01.03.01"
+                            << "03.03.01" << QStringList{"date_req1=01.03.2001&date_req2=03.03.2001&VAL_NM_RQ=R01235"};
+    QTest::newRow("rouble after its change")
+        << "R01090"
+        << "01.01.24"
+        << "31.01.24" << QStringList{"date_req1=01.01.2024&date_req2=31.01.2024&VAL_NM_RQ=R01090B"};
+    QTest::newRow("rouble before its change")
+        << "R01090"
+        << "01.06.16"
+        << "30.06.16" << QStringList{"date_req1=01.06.2016&date_req2=30.06.2016&VAL_NM_RQ=R01090"};
+    QTest::newRow("rouble across its change")
+        << "R01090"
+        << "20.06.16"
+        << "10.07.16"
+        << QStringList{"date_req1=20.06.2016&date_req2=30.06.2016&VAL_NM_RQ=R01090",
+                       "date_req1=01.07.2016&date_req2=10.07.2016&VAL_NM_RQ=R01090B"};
+    QTest::newRow("lira across its change")
+        << "R01700"
+        << "30.12.04"
+        << "11.01.05"
+        << QStringList{"date_req1=30.12.2004&date_req2=31.12.2004&VAL_NM_RQ=R01700",
+                       "date_req1=01.01.2005&date_req2=11.01.2005&VAL_NM_RQ=R01700J"};
+    QTest::newRow("backwards range sent as typed")
+        << "R01090"
+        << "31.01.24"
+        << "01.01.24" << QStringList{"date_req1=31.01.2024&date_req2=01.01.2024&VAL_NM_RQ=R01090"};
+}
+
+void TestRateRequest::assembledRequests() {
+    QFETCH(QString, code);
+    QFETCH(QString, date1);
+    QFETCH(QString, date2);
+    QFETCH(QStringList, queries);
+    DownloadRequest limits;
+    limits.connectTimeoutMs = 1234;
+    const RateRequest::Assembled assembled = RateRequest::assemble(limits, code, QStringLiteral("http://127.0.0.1:9"),
+                                                                   date1, date2, RegionalSettings::russian(), 2026);
+    QVERIFY(assembled.ok());
+    QStringList got;
+    for (const DownloadRequest& r : assembled.requests) {
+        QCOMPARE(r.connectTimeoutMs, 1234);
+        got << r.url.mid(QStringLiteral("http://127.0.0.1:9/scripts/XML_dynamic.asp?").size());
+    }
+    QCOMPARE(got, queries);
 }
 
 QTEST_GUILESS_MAIN(TestRateRequest)

@@ -21,6 +21,8 @@ private slots:
     void cleanup();
     void downloadsWhileTheWindowsPaint();
     void otherCurrency();
+    void currencyAcrossAChangeOfItsCode_data();
+    void currencyAcrossAChangeOfItsCode();
     void failures_data();
     void failures();
     void answerThatCannotBeSaved();
@@ -105,9 +107,8 @@ void TestRateDownloadCommand::cleanup() {
 }
 
 std::unique_ptr<RateDownloadCommand> TestRateDownloadCommand::makeCommand() {
-    auto command = std::make_unique<RateDownloadCommand>(m_main.get(), *m_store, *g_prompts, m_clock,
-                                                         RegionalSettings::russian(), m_client,
-                                                         [this] { ++m_refreshes; });
+    auto command = std::make_unique<RateDownloadCommand>(
+        m_main.get(), *m_store, *g_prompts, m_clock, RegionalSettings::russian(), m_client, [this] { ++m_refreshes; });
     DownloadRequest limits;
     limits.connectTimeoutMs = 2000;
     limits.stallTimeoutMs = 2000;
@@ -203,6 +204,52 @@ void TestRateDownloadCommand::otherCurrency() {
     QCOMPARE(rows("USD"), QStringList{"02.03.2001 30 0"});
 }
 
+void TestRateDownloadCommand::currencyAcrossAChangeOfItsCode_data() {
+    QTest::addColumn<bool>("laterFails");
+    QTest::newRow("both answers stored") << false;
+    QTest::newRow("a failed second transfer stores nothing") << true;
+}
+
+void TestRateDownloadCommand::currencyAcrossAChangeOfItsCode() {
+    QFETCH(bool, laterFails);
+    // The service knows the Belarusian rouble as R01090B since 01.07.2016: each code answers its own days.
+    m_server->setHandler([laterFails](const TestRequest& request) {
+        const bool later = request.target.endsWith("R01090B");
+        if (later && laterFails) {
+            TestReply failed = TestReply::ok("<html>error</html>", "text/html");
+            failed.status = 500;
+            return failed;
+        }
+        const QByteArray code = later ? "R01090B" : "R01090";
+        const QByteArray record = later ? "<Record Date=\"01.07.2016\" Id=\"R01090B\"><Nominal>1</Nominal>"
+                                          "<Value>31,0506</Value></Record>"
+                                        : "<Record Date=\"30.06.2016\" Id=\"R01090\"><Nominal>10000</Nominal>"
+                                          "<Value>32,1380</Value></Record>";
+        return TestReply::ok("<?xml version=\"1.0\" encoding=\"windows-1251\"?><ValCurs ID=\"" + code +
+                             "\" DateRange1=\"x\" DateRange2=\"y\" name=\"Foreign Currency Market Dynamic\">" + record +
+                             "</ValCurs>");
+    });
+    m_store->tKurs.pointAt("BYR");
+    auto command = makeCommand();
+    runToEnd(*command, {Series::OtherCurrency, "30.06.16", "01.07.16", 3});
+    QStringList targets;
+    for (const TestRequest& r : m_server->requests())
+        targets << QString::fromLatin1(r.target);
+    QCOMPARE(targets,
+             (QStringList{"/scripts/XML_dynamic.asp?date_req1=30.06.2016&date_req2=30.06.2016&VAL_NM_RQ=R01090",
+                          "/scripts/XML_dynamic.asp?date_req1=01.07.2016&date_req2=01.07.2016&VAL_NM_RQ=R01090B"}));
+    if (laterFails) {
+        QCOMPARE(g_prompts->texts(),
+                 QStringList{"Cоединение с интернет не установлено.\nПричина: сервер ответил 500."});
+        QCOMPARE(rows("BYR"), QStringList{});
+        QVERIFY(!QFile::exists(m_workDir->filePath("temp.xml")));
+    } else {
+        QCOMPARE(g_prompts->texts(), QStringList{});
+        QCOMPARE(rows("BYR"), (QStringList{"01.07.2016 31.0506 3", "30.06.2016 32.138 3"}));
+        QCOMPARE(m_refreshes, 1);
+    }
+}
+
 void TestRateDownloadCommand::failures_data() {
     QTest::addColumn<Series>("series");
     QTest::addColumn<QString>("date1");
@@ -241,10 +288,12 @@ void TestRateDownloadCommand::failures_data() {
                                                      << "no HTTP proxy" << 0 << failed("нет соединения") << false;
     QTest::newRow("nobody at the SOCKS server's port") << Series::Dollar << "01.03.01"
                                                        << "no SOCKS server" << 0 << failed("нет соединения") << false;
-    QTest::newRow("HTTP proxy refuses the password") << Series::Dollar << "01.03.01"
-                                                     << "tinyproxy" << 0 << failed("прокси отказал в доступе (401)") << false;
-    QTest::newRow("SOCKS5 server refuses the password") << Series::Dollar << "01.03.01"
-                                                        << "microsocks" << 0 << failed("прокси отказал в соединении") << false;
+    QTest::newRow("HTTP proxy refuses the password")
+        << Series::Dollar << "01.03.01"
+        << "tinyproxy" << 0 << failed("прокси отказал в доступе (401)") << false;
+    QTest::newRow("SOCKS5 server refuses the password")
+        << Series::Dollar << "01.03.01"
+        << "microsocks" << 0 << failed("прокси отказал в соединении") << false;
 }
 
 void TestRateDownloadCommand::failures() {
