@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -127,6 +128,12 @@ void QtPrompts::table(const QString& title, const QStringList& header, const QLi
     int width = grid->verticalHeader()->width() + 4;
     for (int c = 0; c < grid->columnCount(); ++c)
         width += grid->columnWidth(c);
-    dialog.resize(qBound(400, width + 40, 900), 480);
+    // Every row at once where the screen has room for it; the rest scrolls.
+    const int rowsHeight = grid->horizontalHeader()->sizeHint().height() +
+                           int(rows.size()) * grid->verticalHeader()->defaultSectionSize() + 2 * grid->frameWidth();
+    const int wanted = rowsHeight + buttons->sizeHint().height() + 3 * layout->spacing() + 40;
+    const QScreen* screen = m_parent ? m_parent->screen() : QGuiApplication::primaryScreen();
+    const int room = screen ? screen->availableGeometry().height() * 9 / 10 : 480;
+    dialog.resize(qBound(400, width + 40, 900), qBound(200, wanted, qMax(200, room)));
     dialog.exec();
 }

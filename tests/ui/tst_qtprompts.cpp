@@ -6,7 +6,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(Prompts::Answer)
@@ -59,6 +63,7 @@ private slots:
     void questionForAll();
     void windowImportAnswersOnceForAll_data();
     void windowImportAnswersOnceForAll();
+    void tableCopiesItsRowsAsText();
 };
 
 void TestQtPrompts::questionForAll_data() {
@@ -149,6 +154,38 @@ void TestQtPrompts::windowImportAnswersOnceForAll() {
     QCOMPARE(answerer.messages, QStringList{report});
     window.activeTable().first();
     QCOMPARE(window.activeTable().asInteger(u"UPD"), finalUpd);
+}
+
+void TestQtPrompts::tableCopiesItsRowsAsText() {
+    QtPrompts prompts;
+    const QStringList header{"Ряд", "Период", "Добавлено записей", "Итог"};
+    const QList<QStringList> rows{{"Доллар США", "05.12.2026 – 12.12.2026", "3", "добавлено 3"},
+                                  {"Канадский доллар", "01.07.1992 – 14.12.2026", "0", "сервер ответил 500"}};
+    QApplication::clipboard()->clear();
+    QStringList seen;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        seen << dialog->windowTitle();
+        auto* grid = dialog->findChild<QTableWidget*>("tblSummary");
+        QVERIFY(grid);
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < grid->columnCount(); ++c)
+                cells << grid->item(r, c)->text();
+            seen << cells.join('|');
+        }
+        // Two rows fit without a scroll bar.
+        seen << QStringLiteral("scrolls=%1").arg(grid->verticalScrollBar()->isVisible());
+        dialog->findChild<QPushButton*>("btnCopy")->click();
+        dialog->findChild<QPushButton*>("btnClose")->click();
+    });
+    prompts.table("Итоги обновления", header, rows);
+    QCOMPARE(seen, (QStringList{"Итоги обновления", "Доллар США|05.12.2026 – 12.12.2026|3|добавлено 3",
+                                "Канадский доллар|01.07.1992 – 14.12.2026|0|сервер ответил 500", "scrolls=0"}));
+    QCOMPARE(QApplication::clipboard()->text(), Prompts::tableText(header, rows));
+    QVERIFY(
+        QApplication::clipboard()->text().contains("Канадский доллар\t01.07.1992 – 14.12.2026\t0\tсервер ответил 500"));
 }
 
 QTEST_MAIN(TestQtPrompts)
