@@ -41,7 +41,7 @@ RecordDialog::RecordDialog(const RecordDialogContext& context, QWidget* parent) 
 }
 
 MaskedDateEdit* RecordDialog::addDateField() {
-    de = new MaskedDateEdit(m_context.regional, 4, this);
+    de = new MaskedDateEdit(m_context.merge.regional, 4, this);
     de->setObjectName(QStringLiteral("de"));
     de->setFixedWidth(90);
     m_form->addRow(QStringLiteral("Дата"), de);
@@ -106,7 +106,7 @@ void RecordDialog::btnCancClick() {
 void RecordDialog::btnOKClick() {
     try {
         // OK on an edit that changed nothing is a close: the record keeps its source and date of writing.
-        if (!m_context.addMode && m_context.table.recordCount() > 0 && fieldTexts() == m_filled) {
+        if (!m_context.addMode && m_context.merge.table.recordCount() > 0 && fieldTexts() == m_filled) {
             accept();
             return;
         }
@@ -122,17 +122,17 @@ void RecordDialog::btnOKClick() {
             editRecord(entry);
         accept();
     } catch (const AppError& e) {
-        m_context.prompts.message(e.text());
+        m_context.merge.prompts.message(e.text());
     }
 }
 
 QDate RecordDialog::readDe() const {
-    return de->date(m_context.clock.today().year());
+    return de->date(m_context.merge.clock.today().year());
 }
 
 DecimalNumber RecordDialog::readNumber(const QLineEdit* field) const {
     const QString text = field->text();
-    const auto number = parseDecimal(text, m_context.regional.decimalSeparator);
+    const auto number = parseDecimal(text, m_context.merge.regional.decimalSeparator);
     if (!number || !std::isfinite(number->toDouble()))
         throw AppError(notFloatMessage(text));
     // A rate, size or index of zero or below is no figure; so is one too small to be stored as other than 0.
@@ -172,7 +172,7 @@ public:
     void write(TableObject& t, bool inserting) const override {
         m_dialog.writeColumns(t, inserting ? Write::Insert : Write::Replace);
         t.setInteger(u"UPD", int(UpdateSource::Manual));
-        t.setDate(u"DT", m_dialog.m_context.clock.today());
+        t.setDate(u"DT", m_dialog.m_context.merge.clock.today());
     }
 
 private:
@@ -181,7 +181,7 @@ private:
 };
 
 void RecordDialog::addRecord(const Entry& entry) {
-    MergeContext merge{table(), m_context.counters, m_context.prompts, m_context.clock, m_context.regional};
+    MergeContext merge = m_context.merge;
     MergeImportedRecord(entry.date, AddPolicy(*this, entry), merge);
 }
 
@@ -189,7 +189,7 @@ void RecordDialog::editRecord(const Entry& entry) {
     TableObject& t = table();
     const int other = t.findDate(entry.date);
     if (other >= 0 && other != t.currentRow()) {
-        const QString date = m_context.regional.formatDate(entry.date);
+        const QString date = m_context.merge.regional.formatDate(entry.date);
         throw AppError(isPeriodDialog()
                            ? QStringLiteral("На этот период (с %1) в таблице уже есть другая запись. "
                                             "Укажите другой период.")
@@ -197,7 +197,7 @@ void RecordDialog::editRecord(const Entry& entry) {
                            : QStringLiteral("На %1 в таблице уже есть другая запись. Укажите другую дату.").arg(date));
     }
     postEdit(entry);
-    ++m_context.counters.changed;
+    ++m_context.merge.counters.changed;
 }
 
 void RecordDialog::postEdit(const Entry& entry) {
@@ -207,7 +207,7 @@ void RecordDialog::postEdit(const Entry& entry) {
         t.setDate(u"CURDATE", entry.date);
         writeColumns(t, Write::Edit);
         t.setInteger(u"UPD", int(UpdateSource::Manual));
-        t.setDate(u"DT", m_context.clock.today());
+        t.setDate(u"DT", m_context.merge.clock.today());
         t.post();
     } catch (...) {
         t.cancel(); // nothing of a half-written record reaches the table

@@ -2,27 +2,21 @@
 
 #include "common/NumberText.h"
 #include "common/RegionalSettings.h"
+#include "store/RecordMerge.h"
 
 #include <QDate>
 #include <QDialog>
 #include <QStringList>
 
-class Clock;
 class MaskedDateEdit;
-class Prompts;
 class QFormLayout;
 class QLineEdit;
 class QPushButton;
-class TableObject;
-struct ChangeCounters;
 
-// What a record dialog works on: the ActiveTable and its current record, the counters, and the mode.
+// What a record dialog works on: what a merge works on (the ActiveTable and its current record, the counters,
+// the prompts, today, the regional settings), and the mode.
 struct RecordDialogContext {
-    TableObject& table;
-    ChangeCounters& counters;
-    Prompts& prompts;
-    const Clock& clock;
-    const RegionalSettings& regional;
+    MergeContext merge;
     bool addMode;
 };
 
@@ -65,9 +59,9 @@ protected:
     // Sets the value columns of the pending record (CURDATE, UPD and DT are the base's).
     virtual void writeColumns(TableObject& table, Write kind) = 0;
 
-    TableObject& table() const { return m_context.table; }
-    const RegionalSettings& regional() const { return m_context.regional; }
-    const Clock& clock() const { return m_context.clock; }
+    TableObject& table() const { return m_context.merge.table; }
+    const RegionalSettings& regional() const { return m_context.merge.regional; }
+    const Clock& clock() const { return m_context.merge.clock; }
 
     MaskedDateEdit* addDateField(); // `de`, "Дата"
     QLineEdit* addTextField(const char* name, const QString& label);

@@ -415,7 +415,7 @@ void TfrmBase::doBtnAddClick(QObject* sender) {
     const std::optional<Series> series = chosenSeries();
     if (!series)
         return;
-    const RecordDialogContext context{activeTable(), m_counters, m_prompts, m_clock, m_regional, m_addMode};
+    const RecordDialogContext context{{activeTable(), m_counters, m_prompts, m_clock, m_regional}, m_addMode};
     std::unique_ptr<QDialog> dialog;
     switch (SeriesTable::of(*series).dialog) {
     case RecordDialogKind::Currency:
