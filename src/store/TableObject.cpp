@@ -2,48 +2,13 @@
 
 #include "Database.h"
 #include "IsoDate.h"
+#include "RowCodec.h"
 #include "common/AppError.h"
 #include "common/NumberText.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <limits>
-
-namespace {
-// Bound as the bytes themselves: no text object and no conversion per date.
-void bindDate(Statement& st, int index, QDate d) {
-    char text[11];
-    if (IsoDigits(d, text))
-        sqlite3_bind_text(st.handle(), index, text, 10, SQLITE_TRANSIENT);
-    else
-        st.bindText(index, d.toString(Qt::ISODate));
-}
-
-QVariant readColumn(sqlite3_stmt* st, int index, ColumnType type) {
-    const int kind = sqlite3_column_type(st, index);
-    if (kind == SQLITE_NULL)
-        return QVariant();
-    switch (type) {
-    case ColumnType::Date: {
-        if (kind != SQLITE_TEXT)
-            return QVariant();
-        const QDate d = ParseIsoDate(reinterpret_cast<const char*>(sqlite3_column_text(st, index)), sqlite3_column_bytes(st, index));
-        return d.isValid() ? QVariant(d) : QVariant();
-    }
-    case ColumnType::Integer: {
-        const qint64 v = sqlite3_column_int64(st, index);
-        return QVariant(int(std::clamp<qint64>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
-    }
-    case ColumnType::Real:
-        return QVariant(sqlite3_column_double(st, index));
-    case ColumnType::Text:
-        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, index)),
-                                          sqlite3_column_bytes(st, index)));
-    }
-    return QVariant();
-}
-} // namespace
 
 TableObject::TableObject(Database& db, Layout layout, const QString& tableName, const RegionalSettings& regional,
                          const Clock& clock, QObject* parent)
@@ -349,27 +314,8 @@ Statement& TableObject::statement(std::unique_ptr<Statement>& slot, const std::f
 
 void TableObject::bindRow(Statement& st, const TableRow& row) {
     const auto& cols = Catalog::columns(m_layout);
-    for (int i = 0; i < kColumnCount; ++i) {
-        const QVariant& v = row.values[size_t(i)];
-        if (!v.isValid()) {
-            st.bindNull(i + 1);
-            continue;
-        }
-        switch (cols[size_t(i)].type) {
-        case ColumnType::Date:
-            bindDate(st, i + 1, v.toDate());
-            break;
-        case ColumnType::Integer:
-            st.bindInt(i + 1, v.toInt());
-            break;
-        case ColumnType::Real:
-            st.bindDouble(i + 1, v.toDouble());
-            break;
-        case ColumnType::Text:
-            st.bindText(i + 1, v.toString());
-            break;
-        }
-    }
+    for (int i = 0; i < kColumnCount; ++i)
+        bindColumn(st, i + 1, cols[size_t(i)].type, row.values[size_t(i)]);
 }
 
 int TableObject::insertPosition(QDate date) const {
