@@ -8,6 +8,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace {
 const char* sqlType(ColumnType t) {
     switch (t) {
@@ -121,7 +123,10 @@ void Database::open(const QString& path) {
             QStringLiteral("Файл «%1» пуст и не является базой данных Tarvel; он не изменён.").arg(native(path)));
     sqlite3* db = nullptr;
     const QByteArray native8 = info.absoluteFilePath().toUtf8();
-    int rc = sqlite3_open_v2(native8.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    // Multi-thread mode, without the engine's lock on every call: a connection is only ever used by one thread at
+    // a time, the window's or the CLI's main thread. The download's worker threads only transfer
+    // (net/DownloadTask); the update stores its answers on the thread its task lives on (net/UpdateAllTask).
+    int rc = sqlite3_open_v2(native8.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const DatabaseError e(rc, engineMessage(db, rc));
         sqlite3_close_v2(db);
@@ -286,6 +291,7 @@ Statement::Statement(Database& db, const QString& sql) : m_db(db) {
         m_stmt = nullptr;
         throw DatabaseError(rc, msg);
     }
+    m_shortTexts.resize(size_t(sqlite3_bind_parameter_count(m_stmt)));
 }
 
 Statement::~Statement() {
@@ -294,7 +300,6 @@ Statement::~Statement() {
 
 void Statement::reset() {
     sqlite3_reset(m_stmt);
-    sqlite3_clear_bindings(m_stmt);
 }
 
 void Statement::bindNull(int index) {
@@ -312,6 +317,17 @@ void Statement::bindDouble(int index, double value) {
 void Statement::bindText(int index, const QString& text) {
     const QByteArray utf8 = text.toUtf8();
     sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+void Statement::bindShortText(int index, const char* text, int size) {
+    if (index < 1 || size_t(index) > m_shortTexts.size() || size < 0 || size_t(size) > m_shortTexts[0].size()) {
+        sqlite3_bind_text(m_stmt, index, text, size, SQLITE_TRANSIENT);
+        return;
+    }
+    char* place = m_shortTexts[size_t(index - 1)].data();
+    std::copy(text, text + size, place);
+    // Static: the place lives as long as the statement, and every run binds its parameters anew.
+    sqlite3_bind_text(m_stmt, index, place, size, SQLITE_STATIC);
 }
 
 int Statement::parameterIndex(const char* name) const {

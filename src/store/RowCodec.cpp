@@ -13,7 +13,7 @@ namespace {
 void bindDate(Statement& st, int index, QDate d) {
     char text[11];
     if (IsoDigits(d, text))
-        sqlite3_bind_text(st.handle(), index, text, 10, SQLITE_TRANSIENT);
+        st.bindShortText(index, text, 10);
     else
         st.bindText(index, IsoDateText(d));
 }

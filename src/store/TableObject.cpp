@@ -203,13 +203,17 @@ QDate TableObject::asDate(QStringView column) const {
 }
 
 Fixed4 TableObject::asFixed4(QStringView column) const {
+    return asFixed4(columnIndex(column));
+}
+
+Fixed4 TableObject::asFixed4(int column) const {
     const QVariant v = value(column);
     return v.isValid() ? Fixed4::fromDouble(v.toDouble()) : Fixed4();
 }
 
 void TableObject::insert() {
     checkOpen();
-    m_pending = std::make_unique<Pending>();
+    m_pending.emplace();
     m_pending->insert = true;
 }
 
@@ -223,7 +227,7 @@ void TableObject::edit() {
         insert();
         return;
     }
-    m_pending = std::make_unique<Pending>();
+    m_pending.emplace();
     m_pending->insert = false;
     m_pending->row = m_cursor;
     m_pending->values = m_rows[m_cursor];
@@ -234,11 +238,15 @@ bool TableObject::isInserting() const {
 }
 
 void TableObject::setValue(QStringView column, QVariant v) {
-    const int i = columnIndex(column);
+    setValue(columnIndex(column), std::move(v));
+}
+
+void TableObject::setValue(int column, QVariant v) {
+    Q_ASSERT(column >= 0 && column < kColumnCount);
     if (!m_pending)
         throw AppError(
             QStringLiteral("Таблица «%1» не находится в режиме вставки или редактирования.").arg(m_tableName));
-    m_pending->values.values[size_t(i)] = std::move(v);
+    m_pending->values.values[size_t(column)] = std::move(v);
     m_pending->anySet = true;
 }
 
@@ -246,28 +254,32 @@ void TableObject::setText(QStringView column, const QString& text) {
     const int i = columnIndex(column);
     const ColumnDef& def = Catalog::columns(m_layout)[size_t(i)];
     if (def.type != ColumnType::Text && trimmedControl(text).isEmpty()) {
-        setValue(column, QVariant());
+        setValue(i, QVariant());
         return;
     }
     switch (def.type) {
     case ColumnType::Date:
-        setValue(column, readDate(text, m_regional, m_clock.today().year()));
+        setValue(i, readDate(text, m_regional, m_clock.today().year()));
         return;
     case ColumnType::Integer:
-        setValue(column, readInteger(text));
+        setValue(i, readInteger(text));
         return;
     case ColumnType::Real:
-        setValue(column, readFloat(text, m_regional));
+        setValue(i, readFloat(text, m_regional));
         return;
     case ColumnType::Text:
         if (text.size() > def.maxLength)
             throw AppError(QStringLiteral("Текст «%1» длиннее %2 символов.").arg(text).arg(def.maxLength));
-        setValue(column, text);
+        setValue(i, text);
         return;
     }
 }
 
 void TableObject::setInteger(QStringView column, int value) {
+    setValue(column, value);
+}
+
+void TableObject::setInteger(int column, int value) {
     setValue(column, value);
 }
 
@@ -279,7 +291,15 @@ void TableObject::setFixed4(QStringView column, Fixed4 value) {
     setValue(column, value.toDouble());
 }
 
+void TableObject::setFixed4(int column, Fixed4 value) {
+    setValue(column, value.toDouble());
+}
+
 void TableObject::setDate(QStringView column, QDate value) {
+    setValue(column, value.isValid() ? QVariant(value) : QVariant());
+}
+
+void TableObject::setDate(int column, QDate value) {
     setValue(column, value.isValid() ? QVariant(value) : QVariant());
 }
 
@@ -343,7 +363,8 @@ int TableObject::findDate(QDate date) const {
 void TableObject::post() {
     if (!m_pending)
         return;
-    std::unique_ptr<Pending> pending = std::move(m_pending);
+    std::optional<Pending> pending = std::move(m_pending);
+    m_pending.reset();
     const QDate date = pending->values.date();
     if (!date.isValid())
         throw AppError(QStringLiteral("Не указана дата записи; запись не сохранена."));
