@@ -16,13 +16,18 @@ constexpr const char16_t* kNominative[12] = {u"январь", u"февраль",
 } // namespace
 
 QString DecodeWindows1251(QByteArrayView bytes) {
-    QString out(bytes.size(), Qt::Uninitialized);
+    QString out;
+    DecodeWindows1251(bytes, out);
+    return out;
+}
+
+void DecodeWindows1251(QByteArrayView bytes, QString& out) {
+    out.resize(bytes.size());
     QChar* d = out.data();
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const auto b = static_cast<unsigned char>(bytes[i]);
         d[i] = QChar(b < 0x80 ? char16_t(b) : b < 0xC0 ? kWindows1251High[b - 0x80] : char16_t(0x0410 + (b - 0xC0)));
     }
-    return out;
 }
 
 int MonthNumber(QStringView name, MonthForm form) {
