@@ -47,6 +47,13 @@ DatabaseError openFailure(const QString& path, const DatabaseError& e) {
                                     QStringLiteral("файл не изменён"), e);
 }
 
+// The engine counts its memory under a lock of the whole process, taken on every allocation; nothing here reads
+// the count. It can only be switched off before the engine's first use in the process: a later call does nothing.
+void configureEngine() {
+    static const int once = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    Q_UNUSED(once);
+}
+
 const char* kDateCheck = "GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]'";
 } // namespace
 
@@ -114,6 +121,7 @@ void Database::close() {
 }
 
 void Database::open(const QString& path) {
+    configureEngine();
     close();
     m_path = path;
     const QFileInfo info(path);
@@ -189,6 +197,7 @@ QString Database::schemaSql() {
 void Database::create(const QString& path) {
     if (QFileInfo::exists(path))
         throw AppError(QStringLiteral("Файл «%1» уже существует; новая база данных не создана.").arg(path));
+    configureEngine();
     sqlite3* db = nullptr;
     const QByteArray utf8 = path.toUtf8();
     int rc = sqlite3_open_v2(utf8.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);

@@ -47,7 +47,7 @@ public:
     ProfilePolicy(const ImportedRecord& record, const ImporterProfile& profile, const Clock& clock,
                   const TableObject& table)
         : m_record(record), m_profile(profile), m_clock(clock),
-          m_compared(table.columnIndex(QString::fromLatin1(profile.comparedColumn))) {}
+          m_compared(table.columnIndex(profile.comparedColumn)) {}
     bool sameAsStored(const TableObject& t) const override { return t.asFixed4(m_compared) == m_record.value; }
     UpdateSource keptSource() const override { return m_profile.source; }
     bool agreeToReplace(MergeContext& context, int storedUpd) const override {
@@ -57,11 +57,11 @@ public:
     void write(TableObject& t, bool inserting) const override {
         t.setFixed4(m_compared, m_record.value);
         if (m_profile.writesValue2)
-            t.setFixed4(u"RAZMER2", m_record.value2);
+            t.setFixed4(t.columnIndex("RAZMER2"), m_record.value2);
         t.setInteger(Col::Upd, int(m_profile.source));
         t.setDate(Col::Dt, m_clock.today());
         if (inserting && m_profile.currency)
-            t.setInteger(u"NOMINAL", 1);
+            t.setInteger(t.columnIndex("NOMINAL"), 1);
     }
 
 private:

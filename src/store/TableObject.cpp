@@ -146,6 +146,14 @@ int TableObject::columnIndex(QStringView column) const {
     return i;
 }
 
+int TableObject::columnIndex(const char* column) const {
+    const int i = Catalog::columnIndex(m_layout, column);
+    if (i < 0)
+        throw AppError(
+            QStringLiteral("Поле «%1» не найдено в таблице «%2».").arg(QString::fromLatin1(column), m_tableName));
+    return i;
+}
+
 QVariant TableObject::value(int column) const {
     if (m_pending)
         return m_pending->values.values[size_t(column)];

@@ -63,6 +63,7 @@ public:
     void moveTo(int row);
 
     int columnIndex(QStringView column) const; // throws for a column outside the layout
+    int columnIndex(const char* column) const; // a name of the code's own, Latin-1
     // Value of the current record (the pending one while inserting or editing); invalid when none.
     QVariant value(QStringView column) const;
     QVariant value(int column) const;
