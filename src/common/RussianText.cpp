@@ -11,9 +11,9 @@ constexpr char16_t kWindows1251High[64] = {
 
 // Views, so that a comparison knows each name's length without measuring it.
 constexpr QStringView kGenitive[12] = {u"января", u"февраля", u"марта",    u"апреля",  u"мая",    u"июня",
-                                           u"июля",   u"августа", u"сентября", u"октября", u"ноября", u"декабря"};
+                                       u"июля",   u"августа", u"сентября", u"октября", u"ноября", u"декабря"};
 constexpr QStringView kNominative[12] = {u"январь", u"февраль", u"март",     u"апрель",  u"май",    u"июнь",
-                                             u"июль",   u"август",  u"сентябрь", u"октябрь", u"ноябрь", u"декабрь"};
+                                         u"июль",   u"август",  u"сентябрь", u"октябрь", u"ноябрь", u"декабрь"};
 } // namespace
 
 QString DecodeWindows1251(QByteArrayView bytes) {

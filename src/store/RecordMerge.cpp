@@ -46,8 +46,7 @@ public:
     // The profile's columns are found once per record, the layout's fixed ones not at all.
     ProfilePolicy(const ImportedRecord& record, const ImporterProfile& profile, const Clock& clock,
                   const TableObject& table)
-        : m_record(record), m_profile(profile), m_clock(clock),
-          m_compared(table.columnIndex(profile.comparedColumn)) {}
+        : m_record(record), m_profile(profile), m_clock(clock), m_compared(table.columnIndex(profile.comparedColumn)) {}
     bool sameAsStored(const TableObject& t) const override { return t.asFixed4(m_compared) == m_record.value; }
     UpdateSource keptSource() const override { return m_profile.source; }
     bool agreeToReplace(MergeContext& context, int storedUpd) const override {

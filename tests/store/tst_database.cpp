@@ -281,7 +281,7 @@ void TestDatabase::reusedStatementReadsEachRunsShortTexts() {
     // One statement for all runs, as a table object keeps it: each run must read what it was given, whether the
     // text fits the statement's own place or not, and an earlier run's text must not show through.
     Statement st(t.db(), QStringLiteral("SELECT ?1, ?2"));
-    const QList<QByteArray> texts = {"2009-01-10", "2009-01-11", "",
+    const QList<QByteArray> texts = {"2009-01-10",      "2009-01-11",       "",
                                      "15 bytes: 12345", "16 bytes: 123456", "a text much longer than the place for it",
                                      "1995-01-01"};
     for (const QByteArray& text : texts) {
