@@ -9,26 +9,32 @@ constexpr char16_t kWindows1251High[64] = {
     0x00A7, 0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407, 0x00B0, 0x00B1, 0x0406, 0x0456,
     0x0491, 0x00B5, 0x00B6, 0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457};
 
-constexpr const char16_t* kGenitive[12] = {u"января", u"февраля", u"марта",    u"апреля",  u"мая",    u"июня",
-                                           u"июля",   u"августа", u"сентября", u"октября", u"ноября", u"декабря"};
-constexpr const char16_t* kNominative[12] = {u"январь", u"февраль", u"март",     u"апрель",  u"май",    u"июнь",
-                                             u"июль",   u"август",  u"сентябрь", u"октябрь", u"ноябрь", u"декабрь"};
+// Views, so that a comparison knows each name's length without measuring it.
+constexpr QStringView kGenitive[12] = {u"января", u"февраля", u"марта",    u"апреля",  u"мая",    u"июня",
+                                       u"июля",   u"августа", u"сентября", u"октября", u"ноября", u"декабря"};
+constexpr QStringView kNominative[12] = {u"январь", u"февраль", u"март",     u"апрель",  u"май",    u"июнь",
+                                         u"июль",   u"август",  u"сентябрь", u"октябрь", u"ноябрь", u"декабрь"};
 } // namespace
 
 QString DecodeWindows1251(QByteArrayView bytes) {
-    QString out(bytes.size(), Qt::Uninitialized);
+    QString out;
+    DecodeWindows1251(bytes, out);
+    return out;
+}
+
+void DecodeWindows1251(QByteArrayView bytes, QString& out) {
+    out.resize(bytes.size());
     QChar* d = out.data();
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const auto b = static_cast<unsigned char>(bytes[i]);
         d[i] = QChar(b < 0x80 ? char16_t(b) : b < 0xC0 ? kWindows1251High[b - 0x80] : char16_t(0x0410 + (b - 0xC0)));
     }
-    return out;
 }
 
 int MonthNumber(QStringView name, MonthForm form) {
     const auto& names = form == MonthForm::Genitive ? kGenitive : kNominative;
     for (int m = 0; m < 12; ++m) {
-        if (name == QStringView(names[m]))
+        if (name == names[m])
             return m + 1;
     }
     return -1;

@@ -2,6 +2,7 @@
 #include "ImportRun.h"
 #include "ImportText.h"
 #include "common/AppError.h"
+#include "common/NumberText.h"
 #include "common/RegionalSettings.h"
 
 using namespace ImportText;
@@ -12,7 +13,7 @@ bool isDigit(QChar c) {
 }
 
 // Roubles and kopecks: the kopecks are the whole number after "руб.", one or two digits.
-QString roublesAndKopecks(QStringView line, const QString& roubles, int afterRoubles) {
+QString roublesAndKopecks(QStringView line, QStringView roubles, int afterRoubles) {
     const QString kopecks = token(line, skipBlanks(line, afterRoubles));
     if (kopecks.isEmpty() || kopecks.size() > 2 || !isDigit(kopecks[0]) || !isDigit(kopecks.back()))
         throw AppError(QStringLiteral("Не удалось прочитать копейки: «%1».").arg(kopecks));
@@ -28,10 +29,13 @@ void ParseConsultantDollar(ImportRun& run) {
             continue;
         const int v = skipBlanks(line, valueColumn(line, head->blank + 10, kRate));
         int e = 0;
-        QString t = token(line, v, &e);
-        if (chars(line, e + 1, 4) == u"руб.")
-            t = roublesAndKopecks(line, t, e + 5);
-        const Fixed4 value = readValue(NormaliseDecimal(trimmed(t), run.regional), run.regional, kRate);
+        QStringView t = tokenView(line, v, &e);
+        QString withKopecks;
+        if (charsView(line, e + 1, 4) == QStringView(u"руб.")) {
+            withKopecks = roublesAndKopecks(line, t, e + 5);
+            t = withKopecks;
+        }
+        const Fixed4 value = readValue(NormaliseDecimal(trimmedControl(t), run.regional), run.regional, kRate);
         run.merge(ImportedRecord{head->date, value, value}, Profiles::ConsultantDollar);
     }
 }
@@ -42,8 +46,8 @@ void ParseConsultantEuro(ImportRun& run) {
         const auto head = ReadConsultantDateHead(line);
         if (!head)
             continue;
-        const QString t = rest(line, skipBlanks(line, valueColumn(line, head->blank + 42, kRate)));
-        const Fixed4 value = readValue(NormaliseDecimal(trimmed(t), run.regional), run.regional, kRate);
+        const QStringView t = restView(line, skipBlanks(line, valueColumn(line, head->blank + 42, kRate)));
+        const Fixed4 value = readValue(NormaliseDecimal(trimmedControl(t), run.regional), run.regional, kRate);
         run.merge(ImportedRecord{head->date, value, value}, Profiles::ConsultantEuro);
     }
 }

@@ -1,6 +1,7 @@
 #include "ImportParsers.h"
 #include "ImportText.h"
 #include "common/AppError.h"
+#include "common/NumberText.h"
 
 using namespace ImportText;
 
@@ -18,8 +19,8 @@ std::optional<ConsultantDateHead> ReadConsultantDateHead(QStringView line) {
     int b = s + 5;
     while (b <= line.size() && at(line, b) != QLatin1Char(' '))
         ++b;
-    const QDate date =
-        readDayMonthYear(line, chars(line, s + 2, 2), trimmed(chars(line, s + 5, b - (s + 5))), chars(line, b + 1, 4));
+    const QDate date = readDayMonthYear(line, charsView(line, s + 2, 2),
+                                        trimmedControl(charsView(line, s + 5, b - (s + 5))), charsView(line, b + 1, 4));
     return ConsultantDateHead{date, b};
 }
 
@@ -27,6 +28,7 @@ DigitEndedDateHead ReadDigitEndedDateHead(QStringView line, int d, int m) {
     int y = m < 1 ? 1 : m;
     while (y <= line.size() && at(line, y) != QLatin1Char('1') && at(line, y) != QLatin1Char('2'))
         ++y;
-    const QDate date = readDayMonthYear(line, chars(line, d, 2), trimmed(chars(line, m, y - m)), chars(line, y, 4));
+    const QDate date =
+        readDayMonthYear(line, charsView(line, d, 2), trimmedControl(charsView(line, m, y - m)), charsView(line, y, 4));
     return DigitEndedDateHead{date, y};
 }

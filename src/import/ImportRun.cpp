@@ -3,10 +3,12 @@
 #include "ImportText.h"
 
 bool ImportRun::readLine(QString& line) {
-    QByteArray bytes;
-    if (!reader.next(bytes))
+    if (!reader.next(lineBytes))
         return false;
-    line = dosMode ? DecodeDosLine(bytes) : DecodeWindows1251(bytes);
+    if (dosMode)
+        line = DecodeDosLine(lineBytes);
+    else
+        DecodeWindows1251(lineBytes, line);
     return true;
 }
 

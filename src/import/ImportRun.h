@@ -22,6 +22,7 @@ struct ImportRun {
     RegionalSettings regional; // a copy: callers may pass a temporary
     int currentYear; // for date texts with a two-digit year
     Sink merge;
+    QByteArray lineBytes; // readLine's, kept so that one buffer serves every line
 
     // The next line, decoded by DosMode.
     bool readLine(QString& line);

@@ -69,19 +69,27 @@ QString NormaliseDecimal(QStringView text, const RegionalSettings& regional) {
 
 namespace ImportText {
 QString chars(QStringView line, int i, int k) {
+    return charsView(line, i, k).toString();
+}
+
+QStringView charsView(QStringView line, int i, int k) {
     if (i < 1)
         i = 1;
     if (k <= 0 || i > line.size())
-        return QString();
-    return line.mid(i - 1, k).toString();
+        return QStringView();
+    return line.mid(i - 1, k);
 }
 
 QString rest(QStringView line, int i) {
+    return restView(line, i).toString();
+}
+
+QStringView restView(QStringView line, int i) {
     if (i < 1)
         i = 1;
     if (i > line.size())
-        return QString();
-    return line.mid(i - 1).toString();
+        return QStringView();
+    return line.mid(i - 1);
 }
 
 QChar at(QStringView line, int i) {
@@ -97,6 +105,10 @@ int skipBlanks(QStringView line, int i) {
 }
 
 QString token(QStringView line, int i, int* end) {
+    return tokenView(line, i, end).toString();
+}
+
+QStringView tokenView(QStringView line, int i, int* end) {
     if (i < 1)
         i = 1;
     int e = i;
@@ -104,7 +116,7 @@ QString token(QStringView line, int i, int* end) {
         ++e;
     if (end)
         *end = e;
-    return chars(line, i, e - i);
+    return charsView(line, i, e - i);
 }
 
 QString trimmed(QStringView text) {
@@ -164,7 +176,7 @@ Fixed4 readValue(QStringView text, const RegionalSettings& regional, const Value
     return *f;
 }
 
-QDate readDayMonthYear(QStringView line, QStringView dayText, const QString& monthName, QStringView yearText) {
+QDate readDayMonthYear(QStringView line, QStringView dayText, QStringView monthName, QStringView yearText) {
     const auto day = parseInteger(dayText);
     const auto year = parseInteger(yearText);
     if (!day || !year)

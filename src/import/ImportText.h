@@ -30,8 +30,10 @@ QString NormaliseDecimal(QStringView text, const RegionalSettings& regional);
 namespace ImportText {
 // The k characters from position i: fewer when the line ends earlier; a position below 1 counts as 1.
 QString chars(QStringView line, int i, int k);
+QStringView charsView(QStringView line, int i, int k); // the same without a copy
 // Everything from position i to the end of the line.
 QString rest(QStringView line, int i);
+QStringView restView(QStringView line, int i);
 // The character at position i, or a null character outside the line.
 QChar at(QStringView line, int i);
 // First position at or after i whose character is not a blank (U+0020); the line length + 1 when none.
@@ -39,6 +41,7 @@ int skipBlanks(QStringView line, int i);
 // The token from position i up to the first blank after it (not included) or the end of the line; `end` gets
 // the position of that blank, or the line length + 1.
 QString token(QStringView line, int i, int* end = nullptr);
+QStringView tokenView(QStringView line, int i, int* end = nullptr);
 
 // The readings of the parsers; each throws AppError on text that does not fit.
 QString trimmed(QStringView text); // without characters of codes 0 to 32 at both ends
@@ -66,7 +69,7 @@ QString quote(QStringView text);
 Fixed4 readValue(QStringView text, const RegionalSettings& regional, const ValueName& name);
 // The day, month name and year of a date head: a day or year that is no integer makes the line no table line;
 // a day that the month lacks is no date.
-QDate readDayMonthYear(QStringView line, QStringView dayText, const QString& monthName, QStringView yearText);
+QDate readDayMonthYear(QStringView line, QStringView dayText, QStringView monthName, QStringView yearText);
 // A date text (dd.mm.yyyy in the Russian settings), `written` as it stands in the line: a text of the shape of a
 // date that gives no calendar day is no date, any other text makes the line no table line.
 QDate readLineDate(QStringView line, QStringView text, QStringView written, const RegionalSettings& regional,

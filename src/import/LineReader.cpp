@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include <cstring>
+
 namespace {
 constexpr qsizetype kChunk = 64 * 1024;
 }
@@ -77,9 +79,13 @@ bool LineReader::next(QByteArray& line) {
     const qsizetype length = end - m_pos;
     line.resize(length);
     char* out = line.data();
-    for (qsizetype i = 0; i < length; ++i) {
-        if (begin[i] != '\r')
-            *out++ = begin[i];
+    // Copied in runs between carriage returns: most lines have one, at their end.
+    for (const char *from = begin, *stop = begin + length; from < stop;) {
+        const auto* cr = static_cast<const char*>(std::memchr(from, '\r', size_t(stop - from)));
+        const char* upTo = cr ? cr : stop;
+        std::memcpy(out, from, size_t(upTo - from));
+        out += upTo - from;
+        from = cr ? cr + 1 : stop;
     }
     line.truncate(out - line.constData());
     m_previousPos = m_pos;

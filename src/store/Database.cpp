@@ -8,6 +8,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace {
 const char* sqlType(ColumnType t) {
     switch (t) {
@@ -43,6 +45,13 @@ DatabaseError openFailure(const QString& path, const DatabaseError& e) {
         return DatabaseError(notTarvelDatabase(path), e);
     return DatabaseError::explained(QStringLiteral("Не удалось открыть базу данных «%1»").arg(native(path)),
                                     QStringLiteral("файл не изменён"), e);
+}
+
+// The engine counts its memory under a lock of the whole process, taken on every allocation; nothing here reads
+// the count. It can only be switched off before the engine's first use in the process: a later call does nothing.
+void configureEngine() {
+    static const int once = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    Q_UNUSED(once);
 }
 
 const char* kDateCheck = "GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]'";
@@ -112,6 +121,7 @@ void Database::close() {
 }
 
 void Database::open(const QString& path) {
+    configureEngine();
     close();
     m_path = path;
     const QFileInfo info(path);
@@ -121,7 +131,10 @@ void Database::open(const QString& path) {
             QStringLiteral("Файл «%1» пуст и не является базой данных Tarvel; он не изменён.").arg(native(path)));
     sqlite3* db = nullptr;
     const QByteArray native8 = info.absoluteFilePath().toUtf8();
-    int rc = sqlite3_open_v2(native8.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    // Multi-thread mode, without the engine's lock on every call: a connection is only ever used by one thread at
+    // a time, the window's or the CLI's main thread. The download's worker threads only transfer
+    // (net/DownloadTask); the update stores its answers on the thread its task lives on (net/UpdateAllTask).
+    int rc = sqlite3_open_v2(native8.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const DatabaseError e(rc, engineMessage(db, rc));
         sqlite3_close_v2(db);
@@ -184,6 +197,7 @@ QString Database::schemaSql() {
 void Database::create(const QString& path) {
     if (QFileInfo::exists(path))
         throw AppError(QStringLiteral("Файл «%1» уже существует; новая база данных не создана.").arg(path));
+    configureEngine();
     sqlite3* db = nullptr;
     const QByteArray utf8 = path.toUtf8();
     int rc = sqlite3_open_v2(utf8.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -286,6 +300,7 @@ Statement::Statement(Database& db, const QString& sql) : m_db(db) {
         m_stmt = nullptr;
         throw DatabaseError(rc, msg);
     }
+    m_shortTexts.resize(size_t(sqlite3_bind_parameter_count(m_stmt)));
 }
 
 Statement::~Statement() {
@@ -294,7 +309,6 @@ Statement::~Statement() {
 
 void Statement::reset() {
     sqlite3_reset(m_stmt);
-    sqlite3_clear_bindings(m_stmt);
 }
 
 void Statement::bindNull(int index) {
@@ -312,6 +326,17 @@ void Statement::bindDouble(int index, double value) {
 void Statement::bindText(int index, const QString& text) {
     const QByteArray utf8 = text.toUtf8();
     sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+void Statement::bindShortText(int index, const char* text, int size) {
+    if (index < 1 || size_t(index) > m_shortTexts.size() || size < 0 || size_t(size) > m_shortTexts[0].size()) {
+        sqlite3_bind_text(m_stmt, index, text, size, SQLITE_TRANSIENT);
+        return;
+    }
+    char* place = m_shortTexts[size_t(index - 1)].data();
+    std::copy(text, text + size, place);
+    // Static: the place lives as long as the statement, and every run binds its parameters anew.
+    sqlite3_bind_text(m_stmt, index, place, size, SQLITE_STATIC);
 }
 
 int Statement::parameterIndex(const char* name) const {

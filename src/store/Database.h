@@ -5,6 +5,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <array>
+#include <vector>
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -91,11 +94,15 @@ public:
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
+    // Keeps the bindings, so that a text's buffer is used again: every caller binds each parameter anew.
     void reset();
     void bindNull(int index);
     void bindInt(int index, qint64 value);
     void bindDouble(int index, double value);
     void bindText(int index, const QString& text);
+    // A short ASCII text (a date's yyyy-mm-dd) copied to the statement's own place for the parameter, which the
+    // engine reads from there: no allocation per record. Longer texts are bound as bindText binds them.
+    void bindShortText(int index, const char* text, int size);
     int parameterIndex(const char* name) const;
     // true while a row is available; throws on an engine error.
     bool step();
@@ -104,4 +111,5 @@ public:
 private:
     Database& m_db;
     sqlite3_stmt* m_stmt = nullptr;
+    std::vector<std::array<char, 16>> m_shortTexts; // by parameter index - 1
 };

@@ -43,8 +43,10 @@ bool ReplaceQuestion(MergeContext& context, QDate date, const QString& storedVal
 namespace {
 class ProfilePolicy : public MergePolicy {
 public:
-    ProfilePolicy(const ImportedRecord& record, const ImporterProfile& profile, const Clock& clock)
-        : m_record(record), m_profile(profile), m_clock(clock), m_compared(QLatin1String(profile.comparedColumn)) {}
+    // The profile's columns are found once per record, the layout's fixed ones not at all.
+    ProfilePolicy(const ImportedRecord& record, const ImporterProfile& profile, const Clock& clock,
+                  const TableObject& table)
+        : m_record(record), m_profile(profile), m_clock(clock), m_compared(table.columnIndex(profile.comparedColumn)) {}
     bool sameAsStored(const TableObject& t) const override { return t.asFixed4(m_compared) == m_record.value; }
     UpdateSource keptSource() const override { return m_profile.source; }
     bool agreeToReplace(MergeContext& context, int storedUpd) const override {
@@ -54,18 +56,18 @@ public:
     void write(TableObject& t, bool inserting) const override {
         t.setFixed4(m_compared, m_record.value);
         if (m_profile.writesValue2)
-            t.setFixed4(u"RAZMER2", m_record.value2);
-        t.setInteger(u"UPD", int(m_profile.source));
-        t.setDate(u"DT", m_clock.today());
+            t.setFixed4(t.columnIndex("RAZMER2"), m_record.value2);
+        t.setInteger(Col::Upd, int(m_profile.source));
+        t.setDate(Col::Dt, m_clock.today());
         if (inserting && m_profile.currency)
-            t.setInteger(u"NOMINAL", 1);
+            t.setInteger(t.columnIndex("NOMINAL"), 1);
     }
 
 private:
     const ImportedRecord& m_record;
     const ImporterProfile& m_profile;
     const Clock& m_clock;
-    const QString m_compared;
+    const int m_compared;
 };
 
 template <typename Write> void writeAndPost(TableObject& t, Write&& write) {
@@ -85,7 +87,7 @@ void MergeImportedRecord(QDate date, const MergePolicy& policy, MergeContext& co
     if (match < 0) {
         t.insert();
         writeAndPost(t, [&] {
-            t.setDate(u"CURDATE", date);
+            t.setDate(Col::CurDate, date);
             policy.write(t, true);
         });
         ++context.counters.added;
@@ -94,7 +96,7 @@ void MergeImportedRecord(QDate date, const MergePolicy& policy, MergeContext& co
     t.moveTo(match);
     if (policy.sameAsStored(t))
         return;
-    const QVariant storedUpd = t.value(u"UPD");
+    const QVariant storedUpd = t.value(Col::Upd);
     if (storedUpd.isValid() && storedUpd.toInt() == int(policy.keptSource()))
         return;
     if (!policy.agreeToReplace(context, storedUpd.isValid() ? storedUpd.toInt() : -1))
@@ -105,6 +107,6 @@ void MergeImportedRecord(QDate date, const MergePolicy& policy, MergeContext& co
 }
 
 void MergeImportedRecord(const ImportedRecord& record, const ImporterProfile& profile, MergeContext& context) {
-    const ProfilePolicy policy(record, profile, context.clock);
+    const ProfilePolicy policy(record, profile, context.clock, context.table);
     MergeImportedRecord(record.date, policy, context);
 }

@@ -1,5 +1,6 @@
 #include "TableCatalog.h"
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -134,6 +135,15 @@ int columnIndex(Layout layout, QStringView name) {
             return i;
     }
     return -1;
+}
+
+int columnIndex(Layout layout, const char* name) {
+    const auto& cols = columns(layout);
+    for (int i = 0; i < kColumnCount; ++i) {
+        if (std::strcmp(cols[size_t(i)].name, name) == 0)
+            return i;
+    }
+    return columnIndex(layout, QString::fromLatin1(name));
 }
 
 std::span<const OtherCurrency> otherCurrencies() {

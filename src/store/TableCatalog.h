@@ -38,6 +38,8 @@ std::optional<TableInfo> findTable(QStringView name);
 const std::array<ColumnDef, kColumnCount>& columns(Layout layout);
 // Column index within the layout, name compared without regard to letter case; -1 when absent.
 int columnIndex(Layout layout, QStringView name);
+// The same for a name of the code's own: spelt as the catalogue spells it, it is found by comparing bytes.
+int columnIndex(Layout layout, const char* name);
 std::span<const OtherCurrency> otherCurrencies();
 QString otherCurrencyName(int row);
 } // namespace Catalog

@@ -2,48 +2,13 @@
 
 #include "Database.h"
 #include "IsoDate.h"
+#include "RowCodec.h"
 #include "common/AppError.h"
 #include "common/NumberText.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <limits>
-
-namespace {
-// Bound as the bytes themselves: no text object and no conversion per date.
-void bindDate(Statement& st, int index, QDate d) {
-    char text[11];
-    if (IsoDigits(d, text))
-        sqlite3_bind_text(st.handle(), index, text, 10, SQLITE_TRANSIENT);
-    else
-        st.bindText(index, d.toString(Qt::ISODate));
-}
-
-QVariant readColumn(sqlite3_stmt* st, int index, ColumnType type) {
-    const int kind = sqlite3_column_type(st, index);
-    if (kind == SQLITE_NULL)
-        return QVariant();
-    switch (type) {
-    case ColumnType::Date: {
-        if (kind != SQLITE_TEXT)
-            return QVariant();
-        const QDate d = ParseIsoDate(reinterpret_cast<const char*>(sqlite3_column_text(st, index)), sqlite3_column_bytes(st, index));
-        return d.isValid() ? QVariant(d) : QVariant();
-    }
-    case ColumnType::Integer: {
-        const qint64 v = sqlite3_column_int64(st, index);
-        return QVariant(int(std::clamp<qint64>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
-    }
-    case ColumnType::Real:
-        return QVariant(sqlite3_column_double(st, index));
-    case ColumnType::Text:
-        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, index)),
-                                          sqlite3_column_bytes(st, index)));
-    }
-    return QVariant();
-}
-} // namespace
 
 TableObject::TableObject(Database& db, Layout layout, const QString& tableName, const RegionalSettings& regional,
                          const Clock& clock, QObject* parent)
@@ -181,6 +146,14 @@ int TableObject::columnIndex(QStringView column) const {
     return i;
 }
 
+int TableObject::columnIndex(const char* column) const {
+    const int i = Catalog::columnIndex(m_layout, column);
+    if (i < 0)
+        throw AppError(
+            QStringLiteral("Поле «%1» не найдено в таблице «%2».").arg(QString::fromLatin1(column), m_tableName));
+    return i;
+}
+
 QVariant TableObject::value(int column) const {
     if (m_pending)
         return m_pending->values.values[size_t(column)];
@@ -238,13 +211,17 @@ QDate TableObject::asDate(QStringView column) const {
 }
 
 Fixed4 TableObject::asFixed4(QStringView column) const {
+    return asFixed4(columnIndex(column));
+}
+
+Fixed4 TableObject::asFixed4(int column) const {
     const QVariant v = value(column);
     return v.isValid() ? Fixed4::fromDouble(v.toDouble()) : Fixed4();
 }
 
 void TableObject::insert() {
     checkOpen();
-    m_pending = std::make_unique<Pending>();
+    m_pending.emplace();
     m_pending->insert = true;
 }
 
@@ -258,7 +235,7 @@ void TableObject::edit() {
         insert();
         return;
     }
-    m_pending = std::make_unique<Pending>();
+    m_pending.emplace();
     m_pending->insert = false;
     m_pending->row = m_cursor;
     m_pending->values = m_rows[m_cursor];
@@ -269,11 +246,15 @@ bool TableObject::isInserting() const {
 }
 
 void TableObject::setValue(QStringView column, QVariant v) {
-    const int i = columnIndex(column);
+    setValue(columnIndex(column), std::move(v));
+}
+
+void TableObject::setValue(int column, QVariant v) {
+    Q_ASSERT(column >= 0 && column < kColumnCount);
     if (!m_pending)
         throw AppError(
             QStringLiteral("Таблица «%1» не находится в режиме вставки или редактирования.").arg(m_tableName));
-    m_pending->values.values[size_t(i)] = std::move(v);
+    m_pending->values.values[size_t(column)] = std::move(v);
     m_pending->anySet = true;
 }
 
@@ -281,28 +262,32 @@ void TableObject::setText(QStringView column, const QString& text) {
     const int i = columnIndex(column);
     const ColumnDef& def = Catalog::columns(m_layout)[size_t(i)];
     if (def.type != ColumnType::Text && trimmedControl(text).isEmpty()) {
-        setValue(column, QVariant());
+        setValue(i, QVariant());
         return;
     }
     switch (def.type) {
     case ColumnType::Date:
-        setValue(column, readDate(text, m_regional, m_clock.today().year()));
+        setValue(i, readDate(text, m_regional, m_clock.today().year()));
         return;
     case ColumnType::Integer:
-        setValue(column, readInteger(text));
+        setValue(i, readInteger(text));
         return;
     case ColumnType::Real:
-        setValue(column, readFloat(text, m_regional));
+        setValue(i, readFloat(text, m_regional));
         return;
     case ColumnType::Text:
         if (text.size() > def.maxLength)
             throw AppError(QStringLiteral("Текст «%1» длиннее %2 символов.").arg(text).arg(def.maxLength));
-        setValue(column, text);
+        setValue(i, text);
         return;
     }
 }
 
 void TableObject::setInteger(QStringView column, int value) {
+    setValue(column, value);
+}
+
+void TableObject::setInteger(int column, int value) {
     setValue(column, value);
 }
 
@@ -314,7 +299,15 @@ void TableObject::setFixed4(QStringView column, Fixed4 value) {
     setValue(column, value.toDouble());
 }
 
+void TableObject::setFixed4(int column, Fixed4 value) {
+    setValue(column, value.toDouble());
+}
+
 void TableObject::setDate(QStringView column, QDate value) {
+    setValue(column, value.isValid() ? QVariant(value) : QVariant());
+}
+
+void TableObject::setDate(int column, QDate value) {
     setValue(column, value.isValid() ? QVariant(value) : QVariant());
 }
 
@@ -349,27 +342,8 @@ Statement& TableObject::statement(std::unique_ptr<Statement>& slot, const std::f
 
 void TableObject::bindRow(Statement& st, const TableRow& row) {
     const auto& cols = Catalog::columns(m_layout);
-    for (int i = 0; i < kColumnCount; ++i) {
-        const QVariant& v = row.values[size_t(i)];
-        if (!v.isValid()) {
-            st.bindNull(i + 1);
-            continue;
-        }
-        switch (cols[size_t(i)].type) {
-        case ColumnType::Date:
-            bindDate(st, i + 1, v.toDate());
-            break;
-        case ColumnType::Integer:
-            st.bindInt(i + 1, v.toInt());
-            break;
-        case ColumnType::Real:
-            st.bindDouble(i + 1, v.toDouble());
-            break;
-        case ColumnType::Text:
-            st.bindText(i + 1, v.toString());
-            break;
-        }
-    }
+    for (int i = 0; i < kColumnCount; ++i)
+        bindColumn(st, i + 1, cols[size_t(i)].type, row.values[size_t(i)]);
 }
 
 int TableObject::insertPosition(QDate date) const {
@@ -397,7 +371,8 @@ int TableObject::findDate(QDate date) const {
 void TableObject::post() {
     if (!m_pending)
         return;
-    std::unique_ptr<Pending> pending = std::move(m_pending);
+    std::optional<Pending> pending = std::move(m_pending);
+    m_pending.reset();
     const QDate date = pending->values.date();
     if (!date.isValid())
         throw AppError(QStringLiteral("Не указана дата записи; запись не сохранена."));

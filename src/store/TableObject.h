@@ -13,6 +13,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Database;
 class Statement;
@@ -62,6 +63,7 @@ public:
     void moveTo(int row);
 
     int columnIndex(QStringView column) const; // throws for a column outside the layout
+    int columnIndex(const char* column) const; // a name of the code's own, Latin-1
     // Value of the current record (the pending one while inserting or editing); invalid when none.
     QVariant value(QStringView column) const;
     QVariant value(int column) const;
@@ -72,12 +74,13 @@ public:
     double asFloat(QStringView column) const; // empty: 0
     QDate asDate(QStringView column) const;   // empty: invalid date
     Fixed4 asFixed4(QStringView column) const; // empty: 0
+    Fixed4 asFixed4(int column) const;
 
     // Writing.
     void insert();
     void append();
     void edit(); // on an empty table starts an insert
-    bool hasPending() const { return m_pending != nullptr; }
+    bool hasPending() const { return m_pending.has_value(); }
     bool isInserting() const;
     void setText(QStringView column, const QString& text);
     void setInteger(QStringView column, int value);
@@ -85,6 +88,11 @@ public:
     void setFixed4(QStringView column, Fixed4 value);
     void setDate(QStringView column, QDate value);
     void setNull(QStringView column);
+    // The same by column index (Col::…, columnIndex()): an import writes a record per line of its file, and
+    // finding a column by its name costs more than storing the value.
+    void setInteger(int column, int value);
+    void setFixed4(int column, Fixed4 value);
+    void setDate(int column, QDate value);
     void post();       // stores the pending record; refuses a date that another record of the series holds
     void endPending(); // stores a pending record if any column was set, drops it otherwise
     void cancel();
@@ -121,6 +129,7 @@ private:
         bool anySet = false;
     };
     void setValue(QStringView column, QVariant v);
+    void setValue(int column, QVariant v);
     void checkOpen() const;
     void announceCursor();
     int insertPosition(QDate date) const;
@@ -141,7 +150,7 @@ private:
     int m_cursor = -1;
     bool m_eof = true;
     int m_disableCount = 0;
-    std::unique_ptr<Pending> m_pending;
+    std::optional<Pending> m_pending; // kept in place: a record is pending once per line of an import
     std::unique_ptr<Statement> m_insert, m_update, m_delete, m_count;
 };
 

@@ -58,6 +58,7 @@ private slots:
     void transactionKeepsOnlyWhatIsCommitted();
     void innerTransactionUndoesOnlyItsOwn();
     void failedCommitIsUndoneByTheScope();
+    void reusedStatementReadsEachRunsShortTexts();
 };
 
 void TestDatabase::newDatabaseUsesRollbackJournal() {
@@ -273,6 +274,28 @@ void TestDatabase::failedCommitIsUndoneByTheScope() {
         transaction.commit();
     }
     QCOMPARE(children(), 1);
+}
+
+void TestDatabase::reusedStatementReadsEachRunsShortTexts() {
+    TestDb t;
+    // One statement for all runs, as a table object keeps it: each run must read what it was given, whether the
+    // text fits the statement's own place or not, and an earlier run's text must not show through.
+    Statement st(t.db(), QStringLiteral("SELECT ?1, ?2"));
+    const QList<QByteArray> texts = {"2009-01-10",      "2009-01-11",       "",
+                                     "15 bytes: 12345", "16 bytes: 123456", "a text much longer than the place for it",
+                                     "1995-01-01"};
+    for (const QByteArray& text : texts) {
+        st.reset();
+        st.bindShortText(1, text.constData(), int(text.size()));
+        st.bindShortText(2, "yyyy-mm-dd", 10);
+        QVERIFY(st.step());
+        QCOMPARE(sqlite3_column_type(st.handle(), 0), SQLITE_TEXT);
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st.handle(), 0)),
+                            sqlite3_column_bytes(st.handle(), 0)),
+                 text);
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st.handle(), 1))), "yyyy-mm-dd");
+        QVERIFY(!st.step());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDatabase)

@@ -2,6 +2,8 @@
 
 #include <QtTest>
 
+#include <algorithm>
+
 class TestTableCatalog : public QObject {
     Q_OBJECT
 private slots:
@@ -33,6 +35,10 @@ void TestTableCatalog::columnIndex() {
     QFETCH(QString, name);
     QFETCH(int, index);
     QCOMPARE(Catalog::columnIndex(Layout(layout), name), index);
+    // The code's own names are Latin-1 and found the same way.
+    const bool latin1 = std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() < 0x100; });
+    if (latin1)
+        QCOMPARE(Catalog::columnIndex(Layout(layout), name.toLatin1().constData()), index);
 }
 
 QTEST_GUILESS_MAIN(TestTableCatalog)
