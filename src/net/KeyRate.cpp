@@ -42,39 +42,57 @@ std::optional<Fixed4> readRate(const QString& text) {
 
 Answer parse(const QByteArray& document) {
     Answer answer;
+    const QString noData = QStringLiteral("ответ не содержит данных о ключевой ставке");
     QXmlStreamReader xml(document);
     std::optional<QString> dt, rate;
     bool inRecord = false;
+    // Only the records of the method's result count: any other well-formed page (a proxy's, the currency
+    // service's) would otherwise read as a key rate with nothing new.
+    bool resultSeen = false;
+    int depth = 0;
+    int resultDepth = 0; // of the open result element, 0 outside it
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement()) {
+            ++depth;
             const QStringView name = xml.name();
             if (name == QLatin1String("Fault")) {
                 answer.problem = QStringLiteral("служба ответила ошибкой");
                 return answer;
             }
-            if (name == QLatin1String("KR")) {
+            if (resultDepth == 0 && (name == QLatin1String("KeyRateXMLResult") || name == QLatin1String("KeyRate"))) {
+                resultDepth = depth;
+                resultSeen = true;
+            } else if (resultDepth > 0 && name == QLatin1String("KR")) {
                 inRecord = true;
                 dt.reset();
                 rate.reset();
             } else if (inRecord && name == QLatin1String("DT")) {
                 dt = xml.readElementText();
+                --depth; // the reader stands on the end tag
             } else if (inRecord && name == QLatin1String("Rate")) {
                 rate = xml.readElementText();
+                --depth;
             }
-        } else if (xml.isEndElement() && xml.name() == QLatin1String("KR")) {
+        } else if (xml.isEndElement()) {
+            if (depth == resultDepth)
+                resultDepth = 0;
+            --depth;
+            if (!inRecord || xml.name() != QLatin1String("KR"))
+                continue;
             inRecord = false;
             const auto day = dt ? readDay(*dt) : std::nullopt;
             const auto value = rate ? readRate(*rate) : std::nullopt;
             if (!day || !value || value->count() <= 0) {
                 answer.problem = QStringLiteral("в ответе неверная запись ключевой ставки");
+                answer.days.clear();
                 return answer;
             }
             answer.days.append({*day, *value});
         }
     }
-    if (xml.hasError()) {
-        answer.problem = QStringLiteral("ответ не содержит данных о ключевой ставке");
+    if (xml.hasError() || !resultSeen) {
+        answer.problem = noData;
         answer.days.clear();
         return answer;
     }

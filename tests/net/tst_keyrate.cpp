@@ -60,33 +60,63 @@ void TestKeyRate::parse_data() {
     QTest::addColumn<QByteArray>("answer");
     QTest::addColumn<bool>("readable");
     QTest::addColumn<QStringList>("days");
+    QTest::addColumn<QString>("problem");
+    const QString noData = QStringLiteral("ответ не содержит данных о ключевой ставке");
+    const QString badRecord = QStringLiteral("в ответе неверная запись ключевой ставки");
     QTest::newRow("two days, the bank's offset ignored")
         << envelope(kr("2024-10-28T00:00:00+03:00", "21.00") + kr("2024-10-25T00:00:00+03:00", "19.00")) << true
-        << QStringList{"28.10.2024=21", "25.10.2024=19"};
+        << QStringList{"28.10.2024=21", "25.10.2024=19"} << QString();
     QTest::newRow("a fraction") << envelope(kr("2013-09-13T00:00:00+04:00", "5.5")) << true
-                                << QStringList{"13.09.2013=5.5"};
-    QTest::newRow("no KR: nothing new") << envelope("") << true << QStringList{};
-    QTest::newRow("not XML") << QByteArray("<html><body>busy") << false << QStringList{};
+                                << QStringList{"13.09.2013=5.5"} << QString();
+    QTest::newRow("no KR: nothing new") << envelope("") << true << QStringList{} << QString();
+    QTest::newRow("an empty result: nothing new")
+        << QByteArray("<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
+                      "<KeyRateXMLResponse xmlns=\"http://web.cbr.ru/\"><KeyRateXMLResult/></KeyRateXMLResponse>"
+                      "</soap:Body></soap:Envelope>")
+        << true << QStringList{} << QString();
+    QTest::newRow("not XML") << QByteArray("<html><body>busy") << false << QStringList{} << noData;
     QTest::newRow("a fault") << QByteArray("<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">"
                                            "<soap:Body><soap:Fault><faultstring>x</faultstring></soap:Fault>"
                                            "</soap:Body></soap:Envelope>")
-                             << false << QStringList{};
-    QTest::newRow("a comma") << envelope(kr("2024-10-28T00:00:00+03:00", "21,00")) << false << QStringList{};
-    QTest::newRow("five places") << envelope(kr("2024-10-28T00:00:00+03:00", "21.00001")) << false << QStringList{};
-    QTest::newRow("no rate") << envelope("<KR><DT>2024-10-28T00:00:00+03:00</DT></KR>") << false << QStringList{};
-    QTest::newRow("bad day") << envelope(kr("2024-13-28T00:00:00+03:00", "21.00")) << false << QStringList{};
-    QTest::newRow("zero") << envelope(kr("2024-10-28T00:00:00+03:00", "0")) << false << QStringList{};
+                             << false << QStringList{} << QStringLiteral("служба ответила ошибкой");
+    QTest::newRow("a well-formed page") << QByteArray("<html><body><p>Технические работы</p></body></html>") << false
+                                        << QStringList{} << noData;
+    QTest::newRow("the currency service's answer")
+        << QByteArray("<ValCurs ID=\"R01235\"><Record Date=\"28.10.2024\" Id=\"R01235\"><Nominal>1</Nominal>"
+                      "<Value>96,7402</Value></Record></ValCurs>")
+        << false << QStringList{} << noData;
+    QTest::newRow("an envelope without the result")
+        << QByteArray("<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body/>"
+                      "</soap:Envelope>")
+        << false << QStringList{} << noData;
+    QTest::newRow("records outside the result")
+        << QByteArray("<Other>") + kr("2024-10-28T00:00:00+03:00", "21.00") + "</Other>" << false << QStringList{}
+        << noData;
+    QTest::newRow("a comma") << envelope(kr("2024-10-28T00:00:00+03:00", "21,00")) << false << QStringList{}
+                             << badRecord;
+    QTest::newRow("five places") << envelope(kr("2024-10-28T00:00:00+03:00", "21.00001")) << false << QStringList{}
+                                 << badRecord;
+    QTest::newRow("no rate") << envelope("<KR><DT>2024-10-28T00:00:00+03:00</DT></KR>") << false << QStringList{}
+                             << badRecord;
+    QTest::newRow("bad day") << envelope(kr("2024-13-28T00:00:00+03:00", "21.00")) << false << QStringList{}
+                             << badRecord;
+    QTest::newRow("short day") << envelope(kr("2024-1-28T00:00:00+03:00", "21.00")) << false << QStringList{}
+                               << badRecord;
+    QTest::newRow("zero") << envelope(kr("2024-10-28T00:00:00+03:00", "0")) << false << QStringList{} << badRecord;
 }
 
 void TestKeyRate::parse() {
     QFETCH(QByteArray, answer);
     QFETCH(bool, readable);
     QFETCH(QStringList, days);
+    QFETCH(QString, problem);
     const KeyRate::Answer a = KeyRate::parse(answer);
     QCOMPARE(a.readable, readable);
-    QCOMPARE(a.problem.isEmpty(), readable);
+    QCOMPARE(a.problem, problem);
     if (readable)
         QCOMPARE(text(a.days), days);
+    else
+        QVERIFY(a.days.isEmpty());
 }
 
 void TestKeyRate::changePoints_data() {
