@@ -1,6 +1,7 @@
 #include "KeyRate.h"
 
 #include "common/NumberText.h"
+#include "store/IsoDate.h"
 
 #include <QXmlStreamReader>
 
@@ -13,12 +14,10 @@ DownloadRequest request(const DownloadRequest& limits, const QString& serviceBas
     r.url = serviceBase + QLatin1String(kPath);
     r.headers = {QByteArray("Content-Type: text/xml; charset=utf-8"),
                  QByteArray("SOAPAction: \"") + kAction + '"'};
-    const QByteArray iso = "yyyy-MM-dd";
     r.postBody = QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>"
                             "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
                             "<KeyRateXML xmlns=\"http://web.cbr.ru/\"><fromDate>") +
-                 from.toString(QString::fromLatin1(iso)).toLatin1() + QByteArray("</fromDate><ToDate>") +
-                 to.toString(QString::fromLatin1(iso)).toLatin1() +
+                 IsoDateText(from).toLatin1() + QByteArray("</fromDate><ToDate>") + IsoDateText(to).toLatin1() +
                  QByteArray("</ToDate></KeyRateXML></soap:Body></soap:Envelope>");
     return r;
 }
@@ -26,7 +25,8 @@ DownloadRequest request(const DownloadRequest& limits, const QString& serviceBas
 namespace {
 // DT carries the bank's own offset (2024-10-28T00:00:00+03:00): the day is the text's, never shifted by a zone.
 std::optional<QDate> readDay(const QString& text) {
-    const QDate d = QDate::fromString(text.trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
+    const QByteArray day = text.trimmed().left(10).toLatin1();
+    const QDate d = ParseIsoDate(day.constData(), int(day.size()));
     return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
 }
 
