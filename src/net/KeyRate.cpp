@@ -100,17 +100,32 @@ Answer parse(const QByteArray& document) {
     return answer;
 }
 
-QList<Day> changePoints(QList<Day> days, std::optional<Fixed4> inForce) {
+QDate joinDay() {
+    return QDate(2016, 1, 1);
+}
+
+QDate firstDayToAsk(QDate newestStored) {
+    const QDate next = newestStored.isValid() ? newestStored.addDays(1) : joinDay();
+    return std::max(next, joinDay());
+}
+
+QList<Day> changePoints(QList<Day> days, std::optional<Fixed4> inForce, QDate askedFrom) {
     std::stable_sort(days.begin(), days.end(), [](const Day& a, const Day& b) { return a.date < b.date; });
+    const bool joins = askedFrom.isValid() && askedFrom == joinDay();
     QList<Day> changes;
     QDate previous;
+    bool earliest = true;
     for (const Day& day : std::as_const(days)) {
         if (day.date == previous)
             continue; // a day the answer repeats counts once, as it first occurs
         previous = day.date;
+        if (askedFrom.isValid() && day.date < askedFrom)
+            continue;
+        const QDate date = joins && earliest ? askedFrom : day.date;
+        earliest = false;
         if (inForce && *inForce == day.rate)
             continue;
-        changes.append(day);
+        changes.append({date, day.rate});
         inForce = day.rate;
     }
     return changes;

@@ -39,7 +39,7 @@ const QList<UpdatedSeries>& updatedSeries() {
     return list;
 }
 
-// The first day a series has ever had a rate to ask for.
+// The first day a currency has ever had a rate to ask for.
 const QDate kFirstRateDay(1992, 7, 1);
 
 void appendRateChanges(TableObject& table, const QList<KeyRate::Day>& changes, int& added) {
@@ -159,7 +159,7 @@ void UpdateAllTask::nextSeries() {
                 m_steps.append(r);
             }
         } else {
-            result.from = newest.isValid() ? newest.addDays(1) : kFirstRateDay;
+            result.from = KeyRate::firstDayToAsk(newest);
             result.to = today;
             if (result.from <= result.to)
                 m_steps.append(KeyRate::request(m_limits, m_service, result.from, result.to));
@@ -236,7 +236,7 @@ void UpdateAllTask::store() {
                     inForce = table.asFixed4(u"RAZMER");
             }
             Database::Transaction transaction(m_db);
-            appendRateChanges(table, KeyRate::changePoints(answer.days, inForce), added);
+            appendRateChanges(table, KeyRate::changePoints(answer.days, inForce, result.from), added);
             transaction.commit();
         }
     } catch (const AppError& e) {

@@ -10,6 +10,8 @@ private slots:
     void parse();
     void changePoints_data();
     void changePoints();
+    void firstDayToAsk_data();
+    void firstDayToAsk();
 };
 
 namespace {
@@ -122,30 +124,71 @@ void TestKeyRate::parse() {
 void TestKeyRate::changePoints_data() {
     QTest::addColumn<QStringList>("answer");
     QTest::addColumn<double>("inForce"); // 0: the series is empty
+    QTest::addColumn<QDate>("askedFrom"); // invalid: not given
     QTest::addColumn<QStringList>("changes");
-    QTest::newRow("the rate in force") << QStringList{"23.12.2025=16", "24.12.2025=16"} << 16.0 << QStringList{};
+    const QDate none;
+    QTest::newRow("the rate in force") << QStringList{"23.12.2025=16", "24.12.2025=16"} << 16.0 << none
+                                       << QStringList{};
     QTest::newRow("a new rate") << QStringList{"13.02.2026=16", "16.02.2026=15.5", "17.02.2026=15.5"} << 16.0
-                                << QStringList{"16.02.2026=15.5"};
+                                << none << QStringList{"16.02.2026=15.5"};
     QTest::newRow("weekend gap: the first day listed")
-        << QStringList{"13.02.2026=16", "16.02.2026=15.5"} << 16.0 << QStringList{"16.02.2026=15.5"};
+        << QStringList{"13.02.2026=16", "16.02.2026=15.5"} << 16.0 << none << QStringList{"16.02.2026=15.5"};
     QTest::newRow("unordered answer")
         << QStringList{"17.02.2026=15.5", "23.12.2025=16", "16.02.2026=15.5", "13.02.2026=16", "20.03.2026=15"}
-        << 16.5 << QStringList{"23.12.2025=16", "16.02.2026=15.5", "20.03.2026=15"};
-    QTest::newRow("back to an earlier rate") << QStringList{"01.03.2026=15", "02.03.2026=16"} << 16.0
+        << 16.5 << none << QStringList{"23.12.2025=16", "16.02.2026=15.5", "20.03.2026=15"};
+    QTest::newRow("back to an earlier rate") << QStringList{"01.03.2026=15", "02.03.2026=16"} << 16.0 << none
                                              << QStringList{"01.03.2026=15", "02.03.2026=16"};
-    QTest::newRow("empty series") << QStringList{"01.03.2026=15", "02.03.2026=15"} << 0.0
+    QTest::newRow("empty series") << QStringList{"01.03.2026=15", "02.03.2026=15"} << 0.0 << none
                                   << QStringList{"01.03.2026=15"};
     QTest::newRow("a day twice: as it first occurs")
-        << QStringList{"01.03.2026=15", "01.03.2026=17"} << 16.0 << QStringList{"01.03.2026=15"};
+        << QStringList{"01.03.2026=15", "01.03.2026=17"} << 16.0 << none << QStringList{"01.03.2026=15"};
+
+    // The refinancing rate follows the key rate from 01.01.2016 on; its history before that is its own.
+    const QDate join(2016, 1, 1);
+    const QStringList from2016{"14.06.2016=10.5", "11.01.2016=11", "12.01.2016=11"};
+    QTest::newRow("joins 2016: the first working day's rate from 01.01")
+        << from2016 << 8.25 << join << QStringList{"01.01.2016=11", "14.06.2016=10.5"};
+    QTest::newRow("joins 2016 into an empty series")
+        << from2016 << 0.0 << join << QStringList{"01.01.2016=11", "14.06.2016=10.5"};
+    QTest::newRow("joins 2016 at the rate in force") << from2016 << 11.0 << join << QStringList{"14.06.2016=10.5"};
+    QTest::newRow("joins 2016: a new rate on the first working day")
+        << QStringList{"11.01.2016=11", "12.01.2016=10"} << 8.25 << join
+        << QStringList{"01.01.2016=11", "12.01.2016=10"};
+    QTest::newRow("joins 2016: the earliest day repeated")
+        << QStringList{"11.01.2016=11", "11.01.2016=12", "12.01.2016=11"} << 8.25 << join
+        << QStringList{"01.01.2016=11"};
+    QTest::newRow("days before the range are not its own")
+        << QStringList{"17.12.2015=11", "11.01.2016=11", "14.06.2016=10.5"} << 8.25 << join
+        << QStringList{"01.01.2016=11", "14.06.2016=10.5"};
+    QTest::newRow("a later range keeps the first listed day")
+        << QStringList{"16.02.2026=15.5", "17.02.2026=15.5"} << 16.0 << QDate(2026, 2, 14)
+        << QStringList{"16.02.2026=15.5"};
 }
 
 void TestKeyRate::changePoints() {
     QFETCH(QStringList, answer);
     QFETCH(double, inForce);
+    QFETCH(QDate, askedFrom);
     QFETCH(QStringList, changes);
     const std::optional<Fixed4> rate =
         inForce > 0 ? std::optional<Fixed4>(Fixed4::fromCount(qRound64(inForce * 10000))) : std::nullopt;
-    QCOMPARE(text(KeyRate::changePoints(days(answer), rate)), changes);
+    QCOMPARE(text(KeyRate::changePoints(days(answer), rate, askedFrom)), changes);
+}
+
+void TestKeyRate::firstDayToAsk_data() {
+    QTest::addColumn<QDate>("newest"); // invalid: an empty series
+    QTest::addColumn<QDate>("first");
+    QTest::newRow("empty series") << QDate() << QDate(2016, 1, 1);
+    QTest::newRow("history of its own before 2016") << QDate(2012, 9, 14) << QDate(2016, 1, 1);
+    QTest::newRow("last day before 2016") << QDate(2015, 12, 31) << QDate(2016, 1, 1);
+    QTest::newRow("joined already") << QDate(2016, 1, 1) << QDate(2016, 1, 2);
+    QTest::newRow("recent") << QDate(2025, 12, 22) << QDate(2025, 12, 23);
+}
+
+void TestKeyRate::firstDayToAsk() {
+    QFETCH(QDate, newest);
+    QFETCH(QDate, first);
+    QCOMPARE(KeyRate::firstDayToAsk(newest), first);
 }
 
 QTEST_GUILESS_MAIN(TestKeyRate)
