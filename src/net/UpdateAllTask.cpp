@@ -78,7 +78,7 @@ QString SeriesUpdateResult::outcomeText() const {
         QString text = outcome == Outcome::Added ? QStringLiteral("добавлено %1").arg(added)
                                                  : QStringLiteral("нет новых данных");
         if (skipped > 0)
-            text += QStringLiteral("; пропущено записей с неверными данными: %1").arg(skipped);
+            text += QStringLiteral(", пропущено записей с неверными данными: %1").arg(skipped);
         return text;
     }
     case Outcome::Cancelled:
