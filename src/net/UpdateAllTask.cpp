@@ -146,10 +146,12 @@ void UpdateAllTask::nextSeries() {
     m_steps.clear();
     m_answers.clear();
     try {
+        // Only the newest record's day: the whole table is read once, by the store, and only when there is
+        // something to store.
         TableObject table(m_db, series.layout, series.table, m_regional, m_clock);
-        table.open();
+        const std::optional<TableRow> newestRecord = table.newestRecord();
         const QDate today = m_clock.today();
-        const QDate newest = table.isEmpty() ? QDate() : table.row(0).date();
+        const QDate newest = newestRecord ? newestRecord->date() : QDate();
         if (series.layout == Layout::Currency) {
             result.from = newest.isValid() ? newest.addDays(1) : kFirstRateDay;
             result.to = today.addDays(1);

@@ -13,8 +13,10 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Database;
+class DatabaseError;
 class Statement;
 
 // One record as the grid shows it; values by column index of the layout, an invalid QVariant for an empty
@@ -94,6 +96,9 @@ public:
     int findDate(QDate date) const;
     // "Select Count(*) from <table> Where curdate=:par;" with the date bound to par.
     int countByDate(QDate date);
+    // The record open() would put first (the newest with a readable date), read from the file through the date's
+    // index: the object need not be open, and its rows and cursor stay as they are. None for an empty table.
+    std::optional<TableRow> newestRecord();
 
     // While disabled, cursor moves are not announced to the grid; enabling announces the position once.
     void disableControls();
@@ -129,6 +134,9 @@ private:
     Statement& statement(std::unique_ptr<Statement>& slot, const std::function<QString()>& sql);
     void bindRow(Statement& st, const TableRow& row);
     QString duplicateDateMessage(QDate date) const;
+    QString selectNewestFirst() const;
+    std::optional<TableRow> readRow(Statement& st) const; // none for a record without a readable date
+    DatabaseError notOpened(const DatabaseError& e) const;
 
     Database& m_db;
     Layout m_layout;
@@ -142,7 +150,7 @@ private:
     bool m_eof = true;
     int m_disableCount = 0;
     std::unique_ptr<Pending> m_pending;
-    std::unique_ptr<Statement> m_insert, m_update, m_delete, m_count;
+    std::unique_ptr<Statement> m_insert, m_update, m_delete, m_count, m_newest;
 };
 
 // Keeps the grids of a table from following each change while a run writes to it or moves its cursor, and wakes
