@@ -152,6 +152,12 @@ void UpdateAllTask::nextSeries() {
         const std::optional<TableRow> newestRecord = table.newestRecord();
         const QDate today = m_clock.today();
         const QDate newest = newestRecord ? newestRecord->date() : QDate();
+        m_inForce.reset();
+        if (newestRecord && series.layout == Layout::Wage) {
+            const QVariant rate = newestRecord->values[size_t(table.columnIndex(u"RAZMER"))];
+            if (rate.isValid())
+                m_inForce = Fixed4::fromDouble(rate.toDouble()); // as the table object reads it
+        }
         if (series.layout == Layout::Currency) {
             result.from = newest.isValid() ? newest.addDays(1) : kFirstRateDay;
             result.to = today.addDays(1);
@@ -209,8 +215,9 @@ void UpdateAllTask::store() {
     SeriesUpdateResult& result = m_results[m_index];
     int added = 0;
     try {
+        // The table is read whole only when the answer brings something: a series current but for a weekend
+        // asks a day with no rate.
         TableObject table(m_db, series.layout, series.table, m_regional, m_clock);
-        table.open();
         if (series.layout == Layout::Currency) {
             QList<DownloadedRate> rates;
             for (const QByteArray& answer : std::as_const(m_answers)) {
@@ -222,24 +229,25 @@ void UpdateAllTask::store() {
                 rates.append(response.records);
                 result.skipped += response.skipped;
             }
-            Database::Transaction transaction(m_db);
-            AppendMissingRates(table, rates, added);
-            transaction.commit();
+            if (!rates.isEmpty()) {
+                table.open();
+                Database::Transaction transaction(m_db);
+                AppendMissingRates(table, rates, added);
+                transaction.commit();
+            }
         } else {
             const KeyRate::Answer answer = KeyRate::parse(m_answers.value(0));
             if (!answer.readable) {
                 endSeries(SeriesUpdateResult::Outcome::Failed, answer.problem);
                 return;
             }
-            std::optional<Fixed4> inForce;
-            if (!table.isEmpty()) {
-                table.first();
-                if (!table.isNull(u"RAZMER"))
-                    inForce = table.asFixed4(u"RAZMER");
+            const QList<KeyRate::Day> changes = KeyRate::changePoints(answer.days, m_inForce, result.from);
+            if (!changes.isEmpty()) {
+                table.open();
+                Database::Transaction transaction(m_db);
+                appendRateChanges(table, changes, added);
+                transaction.commit();
             }
-            Database::Transaction transaction(m_db);
-            appendRateChanges(table, KeyRate::changePoints(answer.days, inForce, result.from), added);
-            transaction.commit();
         }
     } catch (const AppError& e) {
         // The transaction is undone: the series stays as it was.

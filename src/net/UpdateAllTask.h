@@ -3,11 +3,14 @@
 #include "HttpClient.h"
 #include "common/Clock.h"
 #include "common/RegionalSettings.h"
+#include "store/Fixed4.h"
 
 #include <QDate>
 #include <QList>
 #include <QObject>
 #include <QString>
+
+#include <optional>
 
 class Database;
 class DownloadTask;
@@ -78,6 +81,7 @@ private:
     int m_index = -1;
     QList<DownloadRequest> m_steps; // of the running series
     QList<QByteArray> m_answers;
+    std::optional<Fixed4> m_inForce; // the key rate's newest stored
     DownloadTask* m_task = nullptr;
     bool m_running = false;
     bool m_finished = false;
