@@ -19,6 +19,9 @@ private slots:
     void keyRateFollowsFrom2016_data();
     void keyRateFollowsFrom2016();
     void cancelDuringStalledTransfer();
+    void nextTransferRunsWhileStoring();
+    void cancelBetweenSeries_data();
+    void cancelBetweenSeries();
     void throughRealProxy();
 
 private:
@@ -233,6 +236,59 @@ void TestUpdateAllTask::cancelDuringStalledTransfer() {
     QCOMPARE(m_db->count("USD"), 1);
     QCOMPARE(m_db->count("EUR"), 0);
     QCOMPARE(m_service->requested().size(), 2);
+}
+
+void TestUpdateAllTask::nextTransferRunsWhileStoring() {
+    m_service->addRate("R01235", QDate(2026, 12, 10), 1, "79,0000");
+    m_service->addRate("R01239", QDate(2026, 12, 10), 1, "90,0000");
+    auto task = makeTask();
+    int requestsWhileHeld = 0;
+    connect(task.get(), &UpdateAllTask::seriesFinished, this, [&](int index) {
+        if (index != 0)
+            return;
+        // The task's thread is held here, as by a long store: the euro's transfer must not wait for it.
+        QDeadlineTimer deadline(10'000);
+        while (m_service->server().requestCount() < 2 && !deadline.hasExpired())
+            QThread::msleep(5);
+        requestsWhileHeld = m_service->server().requestCount();
+    });
+    const QStringList result = run(*task);
+    QCOMPARE(requestsWhileHeld, 2);
+    QCOMPARE(result.value(0), "Доллар США;" + kFull + ";1;добавлено 1");
+    QCOMPARE(result.value(1), "ЕВРО;" + kFull + ";1;добавлено 1");
+    QCOMPARE(m_service->requested().size(), 31);
+    QVERIFY(task->succeeded());
+}
+
+void TestUpdateAllTask::cancelBetweenSeries_data() {
+    QTest::addColumn<bool>("stall");
+    QTest::newRow("the next series answered") << false;
+    QTest::newRow("the next series stalled") << true;
+}
+
+void TestUpdateAllTask::cancelBetweenSeries() {
+    // A cancel that comes once the dollar is stored, while the euro's transfer has already begun.
+    QFETCH(bool, stall);
+    m_service->addRate("R01235", QDate(2026, 12, 10), 1, "79,0000");
+    m_service->addRate("R01239", QDate(2026, 12, 10), 1, "90,0000");
+    if (stall)
+        m_service->stallCode("R01239");
+    auto task = makeTask();
+    QList<int> started;
+    connect(task.get(), &UpdateAllTask::seriesStarted, this, [&](int index) { started << index; });
+    connect(task.get(), &UpdateAllTask::seriesFinished, this, [&](int index) {
+        if (index == 0)
+            task->cancel();
+    });
+    const QStringList result = run(*task);
+    QVERIFY(task->cancelled());
+    QCOMPARE(started, QList<int>{0});
+    QCOMPARE(result.value(0), "Доллар США;" + kFull + ";1;добавлено 1");
+    QCOMPARE(result.value(1), QStringLiteral("ЕВРО;;0;отменено"));
+    QCOMPARE(result.value(28), QStringLiteral("Ставка рефинансирования;;0;отменено"));
+    QCOMPARE(m_db->count("USD"), 1);
+    QCOMPARE(m_db->count("EUR"), 0);
+    QVERIFY(m_service->requested().size() <= 2);
 }
 
 void TestUpdateAllTask::throughRealProxy() {
