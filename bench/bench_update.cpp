@@ -193,6 +193,11 @@ int main(int argc, char* argv[]) {
         const int expectAdded = first.added;
         check(expectAdded >= records, QStringLiteral("the update added %1 of %2").arg(expectAdded).arg(records));
 
+        qint64 bytes = 0;
+        for (const DownloadRequest& r : requests)
+            bytes += client.get(r).data.size();
+        std::printf("note\tthe %d answers: %lld bytes\n", int(requests.size()), static_cast<long long>(bytes));
+
         std::vector<double> update, again, transfers, process, pacedUpdate, pacedTransfers;
         for (int r = 0; r < runs; ++r) {
             freshCopy(pristine, db);
