@@ -125,12 +125,10 @@ QList<DownloadRequest> requestsOf(const FakeRateService& service, const QString&
         const QString code = line.section(QLatin1Char(' '), 0, 0);
         const QString range = line.section(QLatin1Char(' '), 1);
         if (code == QLatin1String("KeyRate")) {
-            out << KeyRate::request({}, base, day(range.left(10), "yyyy-MM-dd"),
-                                    day(range.mid(11), "yyyy-MM-dd"));
+            out << KeyRate::request({}, base, day(range.left(10), "yyyy-MM-dd"), day(range.mid(11), "yyyy-MM-dd"));
         } else {
             DownloadRequest r;
-            r.url = RateRequest::url(base, day(range.left(10), "dd.MM.yyyy"),
-                                     day(range.mid(11), "dd.MM.yyyy"), code);
+            r.url = RateRequest::url(base, day(range.left(10), "dd.MM.yyyy"), day(range.mid(11), "dd.MM.yyyy"), code);
             out << r;
         }
     }

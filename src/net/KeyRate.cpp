@@ -12,8 +12,7 @@ namespace KeyRate {
 DownloadRequest request(const DownloadRequest& limits, const QString& serviceBase, QDate from, QDate to) {
     DownloadRequest r = limits;
     r.url = serviceBase + QLatin1String(kPath);
-    r.headers = {QByteArray("Content-Type: text/xml; charset=utf-8"),
-                 QByteArray("SOAPAction: \"") + kAction + '"'};
+    r.headers = {QByteArray("Content-Type: text/xml; charset=utf-8"), QByteArray("SOAPAction: \"") + kAction + '"'};
     r.postBody = QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>"
                             "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
                             "<KeyRateXML xmlns=\"http://web.cbr.ru/\"><fromDate>") +

@@ -91,8 +91,8 @@ void TestCliUpdate::linesKeepFiveFields() {
     QCOMPARE(lines.size(), 29);
     for (const QString& line : lines)
         QVERIFY2(line.count(';') == 4, qPrintable(line));
-    QCOMPARE(lines[1], "ЕВРО;01.07.1992;" + day(today.addDays(1)) +
-                           ";1;добавлено 1, пропущено записей с неверными данными: 1");
+    QCOMPARE(lines[1],
+             "ЕВРО;01.07.1992;" + day(today.addDays(1)) + ";1;добавлено 1, пропущено записей с неверными данными: 1");
     QCOMPARE(lines[4], QStringLiteral("Английский фунт стерлингов;;;0;Таблица «GBP» не открывается: в базе данных "
                                       "нет нужной таблицы, в базе данных ничего не изменено. (no such table: GBP)"));
     QCOMPARE(m_db->count("EUR"), 1);

@@ -129,13 +129,14 @@ void TestKeyRate::changePoints_data() {
     const QDate none;
     QTest::newRow("the rate in force") << QStringList{"23.12.2025=16", "24.12.2025=16"} << 16.0 << none
                                        << QStringList{};
-    QTest::newRow("a new rate") << QStringList{"13.02.2026=16", "16.02.2026=15.5", "17.02.2026=15.5"} << 16.0
-                                << none << QStringList{"16.02.2026=15.5"};
+    QTest::newRow("a new rate") << QStringList{"13.02.2026=16", "16.02.2026=15.5", "17.02.2026=15.5"} << 16.0 << none
+                                << QStringList{"16.02.2026=15.5"};
     QTest::newRow("weekend gap: the first day listed")
         << QStringList{"13.02.2026=16", "16.02.2026=15.5"} << 16.0 << none << QStringList{"16.02.2026=15.5"};
-    QTest::newRow("unordered answer")
-        << QStringList{"17.02.2026=15.5", "23.12.2025=16", "16.02.2026=15.5", "13.02.2026=16", "20.03.2026=15"}
-        << 16.5 << none << QStringList{"23.12.2025=16", "16.02.2026=15.5", "20.03.2026=15"};
+    QTest::newRow("unordered answer") << QStringList{"17.02.2026=15.5", "23.12.2025=16", "16.02.2026=15.5",
+                                                     "13.02.2026=16", "20.03.2026=15"}
+                                      << 16.5 << none
+                                      << QStringList{"23.12.2025=16", "16.02.2026=15.5", "20.03.2026=15"};
     QTest::newRow("back to an earlier rate") << QStringList{"01.03.2026=15", "02.03.2026=16"} << 16.0 << none
                                              << QStringList{"01.03.2026=15", "02.03.2026=16"};
     QTest::newRow("empty series") << QStringList{"01.03.2026=15", "02.03.2026=15"} << 0.0 << none

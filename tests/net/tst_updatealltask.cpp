@@ -170,8 +170,9 @@ void TestUpdateAllTask::splitSeriesFailsWhole() {
     auto task = makeTask();
     const QStringList result = run(*task);
     QCOMPARE(result.value(5), "Белорусский рубль;" + kFull + ";0;сервер ответил 500");
-    QCOMPARE(result.value(28),
-             QStringLiteral("Ставка рефинансирования;01.01.2016 – 11.12.2026;0;ответ не содержит данных о ключевой ставке"));
+    QCOMPARE(
+        result.value(28),
+        QStringLiteral("Ставка рефинансирования;01.01.2016 – 11.12.2026;0;ответ не содержит данных о ключевой ставке"));
     QCOMPARE(m_db->count("BYR"), 0);
 }
 
@@ -192,7 +193,8 @@ void TestUpdateAllTask::keyRateFollowsFrom2016_data() {
                                   << "KeyRate 2016-01-01-2026-12-11"
                                   << QStringList{"14.06.2016 10.5 - 3", "01.01.2016 11 - 3"};
     QTest::newRow("joined already") << QStringList{"14.09.2012=8.25", "01.01.2016=11"}
-                                    << key + "02.01.2016 – 11.12.2026;1;добавлено 1" << "KeyRate 2016-01-02-2026-12-11"
+                                    << key + "02.01.2016 – 11.12.2026;1;добавлено 1"
+                                    << "KeyRate 2016-01-02-2026-12-11"
                                     << QStringList{"14.06.2016 10.5 - 3", "01.01.2016 11 - 4", "14.09.2012 8.25 - 4"};
 }
 
@@ -202,8 +204,8 @@ void TestUpdateAllTask::keyRateFollowsFrom2016() {
     QFETCH(QString, request);
     QFETCH(QStringList, after);
     for (const QString& record : stored)
-        m_db->add("refin", QDate::fromString(record.section('=', 0, 0), "dd.MM.yyyy"), record.section('=', 1).toDouble(),
-                  QVariant(), 4);
+        m_db->add("refin", QDate::fromString(record.section('=', 0, 0), "dd.MM.yyyy"),
+                  record.section('=', 1).toDouble(), QVariant(), 4);
     // The key rate had been 11 % since 03.08.2015; the answer lists working days only, the first of 2016 on 11.01.
     for (const QDate day : {QDate(2015, 8, 3), QDate(2015, 12, 17), QDate(2016, 1, 11), QDate(2016, 1, 12)})
         m_service->addKeyRate(day, "11.00");

@@ -232,7 +232,7 @@ void TestTableObject::countByDate() {
 }
 
 void TestTableObject::newestRecord_data() {
-    QTest::addColumn<QString>("schema"); // empty: the table as the program makes it
+    QTest::addColumn<QString>("schema");      // empty: the table as the program makes it
     QTest::addColumn<QStringList>("records"); // "CURDATE=RAZMER" as stored, in the order of insertion
     QTest::addColumn<QString>("newest");      // "dd.mm.yyyy=RAZMER", empty for none
     const QString bare = QStringLiteral("CREATE TABLE refin (CURDATE TEXT, RAZMER REAL, RAZMER2 REAL, UPD INTEGER, "
@@ -242,8 +242,8 @@ void TestTableObject::newestRecord_data() {
         << QString() << QStringList{"2016-06-14=10.5", "2016-01-01=11", "2012-09-14=8.25"} << "14.06.2016=10.5";
     QTest::newRow("newest inserted last")
         << QString() << QStringList{"2012-09-14=8.25", "2016-01-01=11", "2016-06-14=10.5"} << "14.06.2016=10.5";
-    QTest::newRow("a later day that is none") << QString() << QStringList{"2016-01-01=11", "2016-19-39=99"}
-                                              << "01.01.2016=11";
+    QTest::newRow("a later day that is none")
+        << QString() << QStringList{"2016-01-01=11", "2016-19-39=99"} << "01.01.2016=11";
     QTest::newRow("no readable day") << QString() << QStringList{"2016-19-39=99"} << QString();
     QTest::newRow("older file, text that is no day")
         << bare << QStringList{"2016-01-01=11", "soon=99", "2016-06-14=10.5"} << "14.06.2016=10.5";
