@@ -193,6 +193,7 @@ std::unique_ptr<UpdateAllTask::Fetch> UpdateAllTask::plan(int index) {
             fetch->from = fetch->to = QDate();
     } catch (const AppError& e) {
         fetch->steps.clear();
+        fetch->from = fetch->to = QDate(); // nothing was asked
         fetch->ended = SeriesUpdateResult::Outcome::Failed;
         fetch->cause = e.text();
     }
