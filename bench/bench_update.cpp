@@ -2,7 +2,9 @@
 // imitates both services with ten years of daily data for each currency (about 70,000 records), and again when
 // everything is current. Beside it, the same transfers alone (the requests the update made, fetched by the same
 // client with the answers dropped) and the processing rate of a single download's answer of 10,000 records: the
-// update should be bound by the server, its processing adding under half of the transfer time.
+// update should be bound by the server, its processing adding under half of the transfer time. Measured twice:
+// against the loopback server that answers at once (the update is then bound by the disk), and against one that
+// answers at an assumed pace of the bank's server (bench/README.md).
 // Usage: bench_update [runs]
 #include "BenchSupport.h"
 #include "FakeRateService.h"
@@ -31,6 +33,10 @@
 namespace {
 constexpr int kAnswerRecords = 10000;
 const QDate kToday(2026, 12, 11);
+// The assumed pace of the bank's server, chosen before any measure (bench/README.md says why): from a request to
+// the first byte of its answer, and the rate of the body after it. Both on the fast side of the real server.
+constexpr int kLatencyMs = 100;
+constexpr qint64 kBytesPerSecond = 2'000'000;
 
 class QuietPrompts : public Prompts {
 public:
@@ -109,8 +115,8 @@ UpdateRun updateOnce(const QString& dbPath, const HttpClient& client, const QStr
     return run;
 }
 
-// The requests the update made, as the client sends them.
-QList<DownloadRequest> requestsOf(const FakeRateService& service) {
+// The requests the update made of `service`, as the client sends them to `base`.
+QList<DownloadRequest> requestsOf(const FakeRateService& service, const QString& base) {
     QList<DownloadRequest> out;
     const auto day = [](const QString& text, const char* format) {
         return QDate::fromString(text, QLatin1String(format));
@@ -119,12 +125,10 @@ QList<DownloadRequest> requestsOf(const FakeRateService& service) {
         const QString code = line.section(QLatin1Char(' '), 0, 0);
         const QString range = line.section(QLatin1Char(' '), 1);
         if (code == QLatin1String("KeyRate")) {
-            out << KeyRate::request({}, service.base(), day(range.left(10), "yyyy-MM-dd"),
-                                    day(range.mid(11), "yyyy-MM-dd"));
+            out << KeyRate::request({}, base, day(range.left(10), "yyyy-MM-dd"), day(range.mid(11), "yyyy-MM-dd"));
         } else {
             DownloadRequest r;
-            r.url = RateRequest::url(service.base(), day(range.left(10), "dd.MM.yyyy"),
-                                     day(range.mid(11), "dd.MM.yyyy"), code);
+            r.url = RateRequest::url(base, day(range.left(10), "dd.MM.yyyy"), day(range.mid(11), "dd.MM.yyyy"), code);
             out << r;
         }
     }
@@ -172,6 +176,9 @@ int main(int argc, char* argv[]) {
 
         FakeRateService service;
         const int records = fillService(service);
+        FakeRateService paced;
+        fillService(paced);
+        paced.setPace(kLatencyMs, kBytesPerSecond);
         HttpClient client;
         client.setConnectionSettings({});
 
@@ -179,11 +186,17 @@ int main(int argc, char* argv[]) {
         const QString db = freshCopy(pristine, path(QStringLiteral("update.db")));
         const UpdateRun first = updateOnce(db, client, service.base());
         check(first.succeeded, QStringLiteral("the update failed"));
-        const QList<DownloadRequest> requests = requestsOf(service);
+        const QList<DownloadRequest> requests = requestsOf(service, service.base());
+        const QList<DownloadRequest> pacedRequests = requestsOf(service, paced.base());
         const int expectAdded = first.added;
         check(expectAdded >= records, QStringLiteral("the update added %1 of %2").arg(expectAdded).arg(records));
 
-        std::vector<double> update, again, transfers, process;
+        qint64 bytes = 0;
+        for (const DownloadRequest& r : requests)
+            bytes += client.get(r).data.size();
+        std::printf("note\tthe %d answers: %lld bytes\n", int(requests.size()), static_cast<long long>(bytes));
+
+        std::vector<double> update, again, transfers, process, pacedUpdate, pacedTransfers;
         for (int r = 0; r < runs; ++r) {
             freshCopy(pristine, db);
             const UpdateRun run = updateOnce(db, client, service.base());
@@ -194,13 +207,27 @@ int main(int argc, char* argv[]) {
             again.push_back(current.ms);
             transfers.push_back(transfersOnce(client, requests));
             process.push_back(processOnce(freshCopy(pristine, path(QStringLiteral("single.db"))), answerFile));
+            freshCopy(pristine, db);
+            const UpdateRun slow = updateOnce(db, client, paced.base());
+            check(slow.succeeded && slow.added == expectAdded, QStringLiteral("the paced update added other records"));
+            pacedUpdate.push_back(slow.ms);
+            pacedTransfers.push_back(transfersOnce(client, pacedRequests));
         }
 
         const double whole = Bench::median(update);
         const double wire = Bench::median(transfers);
-        Bench::row(QStringLiteral("Update of all 29 series, %1 records, empty store").arg(expectAdded),
+        Bench::row(QStringLiteral("Update of all 29 series, %1 records, empty store, instant loopback server")
+                       .arg(expectAdded),
                    Bench::ms(whole), Bench::ms(wire) + QStringLiteral(" (%1 transfers alone)").arg(requests.size()),
                    Bench::ratio(whole, wire), QStringLiteral("<= 1.5x transfers"), whole <= 1.5 * wire);
+        const double slowWhole = Bench::median(pacedUpdate);
+        const double slowWire = Bench::median(pacedTransfers);
+        Bench::row(QStringLiteral("The same, server paced %1 ms + %2 MB/s per answer")
+                       .arg(kLatencyMs)
+                       .arg(double(kBytesPerSecond) / 1e6),
+                   Bench::ms(slowWhole),
+                   Bench::ms(slowWire) + QStringLiteral(" (%1 transfers alone)").arg(pacedRequests.size()),
+                   Bench::ratio(slowWhole, slowWire), QStringLiteral("<= 1.5x transfers"), slowWhole <= 1.5 * slowWire);
         const double perTenThousand = (whole - wire) * kAnswerRecords / expectAdded;
         Bench::infoRow(QStringLiteral("(its processing per 10,000 records)"), Bench::ms(perTenThousand),
                        Bench::ms(Bench::median(process)) + QStringLiteral(" (single download's answer)"));

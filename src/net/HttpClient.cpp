@@ -240,6 +240,8 @@ DownloadResult HttpClient::get(const DownloadRequest& request) const {
         headers = curl_slist_append(headers, "Expect:");
         curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.postBody.size()));
         curl_easy_setopt(h, CURLOPT_POSTFIELDS, request.postBody.constData());
+        // A moved SOAP service must get the call again: by default a 301 or 302 turns it into a GET without it.
+        curl_easy_setopt(h, CURLOPT_POSTREDIR, long(CURL_REDIR_POST_ALL));
     }
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(h, CURLOPT_SHARE, m_shared->share);

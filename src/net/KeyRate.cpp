@@ -1,6 +1,7 @@
 #include "KeyRate.h"
 
 #include "common/NumberText.h"
+#include "store/IsoDate.h"
 
 #include <QXmlStreamReader>
 
@@ -11,14 +12,11 @@ namespace KeyRate {
 DownloadRequest request(const DownloadRequest& limits, const QString& serviceBase, QDate from, QDate to) {
     DownloadRequest r = limits;
     r.url = serviceBase + QLatin1String(kPath);
-    r.headers = {QByteArray("Content-Type: text/xml; charset=utf-8"),
-                 QByteArray("SOAPAction: \"") + kAction + '"'};
-    const QByteArray iso = "yyyy-MM-dd";
+    r.headers = {QByteArray("Content-Type: text/xml; charset=utf-8"), QByteArray("SOAPAction: \"") + kAction + '"'};
     r.postBody = QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>"
                             "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
                             "<KeyRateXML xmlns=\"http://web.cbr.ru/\"><fromDate>") +
-                 from.toString(QString::fromLatin1(iso)).toLatin1() + QByteArray("</fromDate><ToDate>") +
-                 to.toString(QString::fromLatin1(iso)).toLatin1() +
+                 IsoDateText(from).toLatin1() + QByteArray("</fromDate><ToDate>") + IsoDateText(to).toLatin1() +
                  QByteArray("</ToDate></KeyRateXML></soap:Body></soap:Envelope>");
     return r;
 }
@@ -26,7 +24,8 @@ DownloadRequest request(const DownloadRequest& limits, const QString& serviceBas
 namespace {
 // DT carries the bank's own offset (2024-10-28T00:00:00+03:00): the day is the text's, never shifted by a zone.
 std::optional<QDate> readDay(const QString& text) {
-    const QDate d = QDate::fromString(text.trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
+    const QByteArray day = text.trimmed().left(10).toLatin1();
+    const QDate d = ParseIsoDate(day.constData(), int(day.size()));
     return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
 }
 
@@ -42,39 +41,57 @@ std::optional<Fixed4> readRate(const QString& text) {
 
 Answer parse(const QByteArray& document) {
     Answer answer;
+    const QString noData = QStringLiteral("ответ не содержит данных о ключевой ставке");
     QXmlStreamReader xml(document);
     std::optional<QString> dt, rate;
     bool inRecord = false;
+    // Only the records of the method's result count: any other well-formed page (a proxy's, the currency
+    // service's) would otherwise read as a key rate with nothing new.
+    bool resultSeen = false;
+    int depth = 0;
+    int resultDepth = 0; // of the open result element, 0 outside it
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement()) {
+            ++depth;
             const QStringView name = xml.name();
             if (name == QLatin1String("Fault")) {
                 answer.problem = QStringLiteral("служба ответила ошибкой");
                 return answer;
             }
-            if (name == QLatin1String("KR")) {
+            if (resultDepth == 0 && (name == QLatin1String("KeyRateXMLResult") || name == QLatin1String("KeyRate"))) {
+                resultDepth = depth;
+                resultSeen = true;
+            } else if (resultDepth > 0 && name == QLatin1String("KR")) {
                 inRecord = true;
                 dt.reset();
                 rate.reset();
             } else if (inRecord && name == QLatin1String("DT")) {
                 dt = xml.readElementText();
+                --depth; // the reader stands on the end tag
             } else if (inRecord && name == QLatin1String("Rate")) {
                 rate = xml.readElementText();
+                --depth;
             }
-        } else if (xml.isEndElement() && xml.name() == QLatin1String("KR")) {
+        } else if (xml.isEndElement()) {
+            if (depth == resultDepth)
+                resultDepth = 0;
+            --depth;
+            if (!inRecord || xml.name() != QLatin1String("KR"))
+                continue;
             inRecord = false;
             const auto day = dt ? readDay(*dt) : std::nullopt;
             const auto value = rate ? readRate(*rate) : std::nullopt;
             if (!day || !value || value->count() <= 0) {
                 answer.problem = QStringLiteral("в ответе неверная запись ключевой ставки");
+                answer.days.clear();
                 return answer;
             }
             answer.days.append({*day, *value});
         }
     }
-    if (xml.hasError()) {
-        answer.problem = QStringLiteral("ответ не содержит данных о ключевой ставке");
+    if (xml.hasError() || !resultSeen) {
+        answer.problem = noData;
         answer.days.clear();
         return answer;
     }
@@ -82,17 +99,32 @@ Answer parse(const QByteArray& document) {
     return answer;
 }
 
-QList<Day> changePoints(QList<Day> days, std::optional<Fixed4> inForce) {
+QDate joinDay() {
+    return QDate(2016, 1, 1);
+}
+
+QDate firstDayToAsk(QDate newestStored) {
+    const QDate next = newestStored.isValid() ? newestStored.addDays(1) : joinDay();
+    return std::max(next, joinDay());
+}
+
+QList<Day> changePoints(QList<Day> days, std::optional<Fixed4> inForce, QDate askedFrom) {
     std::stable_sort(days.begin(), days.end(), [](const Day& a, const Day& b) { return a.date < b.date; });
+    const bool joins = askedFrom.isValid() && askedFrom == joinDay();
     QList<Day> changes;
     QDate previous;
+    bool earliest = true;
     for (const Day& day : std::as_const(days)) {
         if (day.date == previous)
             continue; // a day the answer repeats counts once, as it first occurs
         previous = day.date;
+        if (askedFrom.isValid() && day.date < askedFrom)
+            continue;
+        const QDate date = joins && earliest ? askedFrom : day.date;
+        earliest = false;
         if (inForce && *inForce == day.rate)
             continue;
-        changes.append(day);
+        changes.append({date, day.rate});
         inForce = day.rate;
     }
     return changes;

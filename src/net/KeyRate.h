@@ -30,7 +30,16 @@ struct Answer {
 };
 Answer parse(const QByteArray& document);
 
+// The day since which the refinancing rate equals the key rate (the bank's directive 3894-U, 01.01.2016). The
+// refinancing series has values of its own before it, which the key rate must not follow.
+QDate joinDay();
+// The first day to ask after the newest stored record (invalid: an empty series): the day after it, never before
+// joinDay().
+QDate firstDayToAsk(QDate newestStored);
+
 // The days on which a new rate starts, oldest first: a day whose rate equals the one in force (the one before it
-// in date order, or `inForce` for the first) adds nothing.
-QList<Day> changePoints(QList<Day> days, std::optional<Fixed4> inForce);
+// in date order, or `inForce` for the first) adds nothing. Days before `askedFrom` are not the range's and are
+// left out. A range asked from joinDay() joins the series there: the answer lists working days only (its first
+// in 2016 is 11.01), so its earliest day stands for joinDay().
+QList<Day> changePoints(QList<Day> days, std::optional<Fixed4> inForce, QDate askedFrom = QDate());
 } // namespace KeyRate

@@ -39,7 +39,7 @@ const QList<UpdatedSeries>& updatedSeries() {
     return list;
 }
 
-// The first day a series has ever had a rate to ask for.
+// The first day a currency has ever had a rate to ask for.
 const QDate kFirstRateDay(1992, 7, 1);
 
 void appendRateChanges(TableObject& table, const QList<KeyRate::Day>& changes, int& added) {
@@ -78,7 +78,7 @@ QString SeriesUpdateResult::outcomeText() const {
         QString text = outcome == Outcome::Added ? QStringLiteral("добавлено %1").arg(added)
                                                  : QStringLiteral("нет новых данных");
         if (skipped > 0)
-            text += QStringLiteral("; пропущено записей с неверными данными: %1").arg(skipped);
+            text += QStringLiteral(", пропущено записей с неверными данными: %1").arg(skipped);
         return text;
     }
     case Outcome::Cancelled:
@@ -103,7 +103,11 @@ UpdateAllTask::UpdateAllTask(Database& db, const HttpClient& client, const Clock
 }
 
 UpdateAllTask::~UpdateAllTask() {
-    delete m_task; // cancels a running transfer and waits for its thread
+    // Cancels a running transfer and waits for its thread.
+    for (const auto* fetch : {m_current.get(), m_next.get()}) {
+        if (fetch)
+            delete fetch->task;
+    }
 }
 
 int UpdateAllTask::seriesCount() {
@@ -130,8 +134,11 @@ void UpdateAllTask::cancel() {
     if (!m_running || m_cancelled)
         return;
     m_cancelled = true;
-    if (m_task)
-        m_task->cancel(); // it finishes as Cancelled, and the run ends there
+    // The running series' transfer finishes as Cancelled, and the run ends there.
+    for (const auto* fetch : {m_current.get(), m_next.get()}) {
+        if (fetch && fetch->task)
+            fetch->task->cancel();
+    }
 }
 
 void UpdateAllTask::nextSeries() {
@@ -140,64 +147,99 @@ void UpdateAllTask::nextSeries() {
         finish();
         return;
     }
-    const UpdatedSeries& series = updatedSeries()[m_index];
+    if (m_next && m_next->index == m_index)
+        m_current = std::move(m_next);
+    else
+        m_current = plan(m_index);
     SeriesUpdateResult& result = m_results[m_index];
+    result.from = m_current->from;
+    result.to = m_current->to;
     emit seriesStarted(m_index, int(m_results.size()), result.name);
-    m_steps.clear();
-    m_answers.clear();
+    if (m_current->done)
+        process(); // else when its last transfer ends
+}
+
+std::unique_ptr<UpdateAllTask::Fetch> UpdateAllTask::plan(int index) {
+    auto fetch = std::make_unique<Fetch>();
+    fetch->index = index;
+    const UpdatedSeries& series = updatedSeries()[index];
     try {
+        // Only the newest record: the whole table is read once, by the store, and only when there is something
+        // to store.
         TableObject table(m_db, series.layout, series.table, m_regional, m_clock);
-        table.open();
+        const std::optional<TableRow> newest = table.newestRecord();
+        const QDate newestDay = newest ? newest->date() : QDate();
         const QDate today = m_clock.today();
-        const QDate newest = table.isEmpty() ? QDate() : table.row(0).date();
         if (series.layout == Layout::Currency) {
-            result.from = newest.isValid() ? newest.addDays(1) : kFirstRateDay;
-            result.to = today.addDays(1);
-            for (const RateRequest::CodeSpan& span : RateRequest::codeSpans(series.table, result.from, result.to)) {
+            fetch->from = newestDay.isValid() ? newestDay.addDays(1) : kFirstRateDay;
+            fetch->to = today.addDays(1);
+            for (const RateRequest::CodeSpan& span : RateRequest::codeSpans(series.table, fetch->from, fetch->to)) {
                 DownloadRequest r = m_limits;
                 r.url = RateRequest::url(m_service, span.from, span.to, span.code);
-                m_steps.append(r);
+                fetch->steps.append(r);
             }
         } else {
-            result.from = newest.isValid() ? newest.addDays(1) : kFirstRateDay;
-            result.to = today;
-            if (result.from <= result.to)
-                m_steps.append(KeyRate::request(m_limits, m_service, result.from, result.to));
+            fetch->from = KeyRate::firstDayToAsk(newestDay);
+            fetch->to = today;
+            if (newest) {
+                const QVariant rate = newest->values[size_t(table.columnIndex(u"RAZMER"))];
+                if (rate.isValid())
+                    fetch->inForce = Fixed4::fromDouble(rate.toDouble()); // as the table object reads it
+            }
+            if (fetch->from <= fetch->to)
+                fetch->steps.append(KeyRate::request(m_limits, m_service, fetch->from, fetch->to));
         }
-        if (result.from > result.to)
-            result.from = result.to = QDate();
+        if (fetch->from > fetch->to)
+            fetch->from = fetch->to = QDate();
     } catch (const AppError& e) {
-        endSeries(SeriesUpdateResult::Outcome::Failed, e.text());
-        return;
+        fetch->steps.clear();
+        fetch->from = fetch->to = QDate(); // nothing was asked
+        fetch->ended = SeriesUpdateResult::Outcome::Failed;
+        fetch->cause = e.text();
     }
-    if (m_steps.isEmpty()) {
-        endSeries(SeriesUpdateResult::Outcome::NothingNew);
-        return;
-    }
-    startStep();
+    if (fetch->steps.isEmpty())
+        fetch->done = true;
+    else
+        startStep(*fetch);
+    return fetch;
 }
 
-void UpdateAllTask::startStep() {
-    m_task = new DownloadTask(m_client, m_steps.at(m_answers.size()), this);
-    connect(m_task, &DownloadTask::finished, this, &UpdateAllTask::onStepFinished);
-    m_task->start();
+void UpdateAllTask::startStep(Fetch& fetch) {
+    fetch.task = new DownloadTask(m_client, fetch.steps.at(fetch.answers.size()), this);
+    Fetch* f = &fetch;
+    connect(fetch.task, &DownloadTask::finished, this, [this, f] { onStepFinished(f); });
+    fetch.task->start();
 }
 
-void UpdateAllTask::onStepFinished() {
-    const DownloadResult transfer = m_task->result();
-    m_task->deleteLater(); // it is emitting this signal
-    m_task = nullptr;
+void UpdateAllTask::onStepFinished(Fetch* fetch) {
+    const DownloadResult transfer = fetch->task->result();
+    fetch->task->deleteLater(); // it is emitting this signal
+    fetch->task = nullptr;
     if (m_cancelled || transfer.status == DownloadResult::Status::Cancelled) {
-        endSeries(SeriesUpdateResult::Outcome::Cancelled);
-        return;
+        fetch->ended = SeriesUpdateResult::Outcome::Cancelled;
+    } else if (!transfer.ok()) {
+        fetch->ended = SeriesUpdateResult::Outcome::Failed;
+        fetch->cause = TransferFailureCause(transfer);
+    } else {
+        fetch->answers.append(transfer.data);
+        if (fetch->answers.size() < fetch->steps.size()) {
+            startStep(*fetch);
+            return;
+        }
     }
-    if (!transfer.ok()) {
-        endSeries(SeriesUpdateResult::Outcome::Failed, TransferFailureCause(transfer));
-        return;
-    }
-    m_answers.append(transfer.data);
-    if (m_answers.size() < m_steps.size())
-        startStep();
+    fetch->done = true;
+    if (fetch == m_current.get())
+        process();
+}
+
+void UpdateAllTask::process() {
+    // The next series' transfers run on the worker thread while this one is stored here.
+    if (!m_cancelled && !m_next && m_index + 1 < m_results.size())
+        m_next = plan(m_index + 1);
+    if (m_current->ended)
+        endSeries(*m_current->ended, m_current->cause);
+    else if (m_current->steps.isEmpty())
+        endSeries(SeriesUpdateResult::Outcome::NothingNew);
     else
         store();
 }
@@ -207,11 +249,12 @@ void UpdateAllTask::store() {
     SeriesUpdateResult& result = m_results[m_index];
     int added = 0;
     try {
+        // The table is read whole only when the answer brings something: a series current but for a weekend
+        // asks a day with no rate.
         TableObject table(m_db, series.layout, series.table, m_regional, m_clock);
-        table.open();
         if (series.layout == Layout::Currency) {
             QList<DownloadedRate> rates;
-            for (const QByteArray& answer : std::as_const(m_answers)) {
+            for (const QByteArray& answer : std::as_const(m_current->answers)) {
                 const RateResponse response = ParseRateResponse(answer);
                 if (!response.isRateData) {
                     endSeries(SeriesUpdateResult::Outcome::Failed, NoRatesCause());
@@ -220,24 +263,25 @@ void UpdateAllTask::store() {
                 rates.append(response.records);
                 result.skipped += response.skipped;
             }
-            Database::Transaction transaction(m_db);
-            AppendMissingRates(table, rates, added);
-            transaction.commit();
+            if (!rates.isEmpty()) {
+                table.open();
+                Database::Transaction transaction(m_db);
+                AppendMissingRates(table, rates, added);
+                transaction.commit();
+            }
         } else {
-            const KeyRate::Answer answer = KeyRate::parse(m_answers.value(0));
+            const KeyRate::Answer answer = KeyRate::parse(m_current->answers.value(0));
             if (!answer.readable) {
                 endSeries(SeriesUpdateResult::Outcome::Failed, answer.problem);
                 return;
             }
-            std::optional<Fixed4> inForce;
-            if (!table.isEmpty()) {
-                table.first();
-                if (!table.isNull(u"RAZMER"))
-                    inForce = table.asFixed4(u"RAZMER");
+            const QList<KeyRate::Day> changes = KeyRate::changePoints(answer.days, m_current->inForce, result.from);
+            if (!changes.isEmpty()) {
+                table.open();
+                Database::Transaction transaction(m_db);
+                appendRateChanges(table, changes, added);
+                transaction.commit();
             }
-            Database::Transaction transaction(m_db);
-            appendRateChanges(table, KeyRate::changePoints(answer.days, inForce), added);
-            transaction.commit();
         }
     } catch (const AppError& e) {
         // The transaction is undone: the series stays as it was.
@@ -259,7 +303,20 @@ void UpdateAllTask::endSeries(SeriesUpdateResult::Outcome outcome, const QString
     QTimer::singleShot(0, this, &UpdateAllTask::nextSeries);
 }
 
+void UpdateAllTask::abandon(Fetch& fetch) {
+    // Cancelled, it ends within the transfer's next progress call; nobody waits for it.
+    if (!fetch.task)
+        return;
+    fetch.task->cancel();
+    disconnect(fetch.task, &DownloadTask::finished, this, nullptr);
+    connect(fetch.task, &DownloadTask::finished, fetch.task, &QObject::deleteLater);
+    fetch.task = nullptr;
+}
+
 void UpdateAllTask::finish() {
+    if (m_next)
+        abandon(*m_next);
+    m_next.reset();
     // The series a cancel kept from starting are in the summary too.
     for (int i = 0; i < m_results.size(); ++i) {
         if (m_results[i].outcome == SeriesUpdateResult::Outcome::Waiting) {

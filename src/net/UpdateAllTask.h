@@ -3,11 +3,15 @@
 #include "HttpClient.h"
 #include "common/Clock.h"
 #include "common/RegionalSettings.h"
+#include "store/Fixed4.h"
 
 #include <QDate>
 #include <QList>
 #include <QObject>
 #include <QString>
+
+#include <memory>
+#include <optional>
 
 class Database;
 class DownloadTask;
@@ -35,8 +39,9 @@ struct SeriesUpdateResult {
 // The update of every currency and of the key rate: for each series in turn, the days after its newest record
 // are asked of the service (the currencies up to tomorrow, whose rate the bank sets today; the key rate up to
 // today) and only the missing ones are stored, each series in one transaction. The transfers run on a worker
-// thread; the answers are stored on the task's own thread, which owns the database. Cancel stops the transfer
-// at once, keeps the finished series and stores nothing of the running one.
+// thread, one at a time; the answers are stored on the task's own thread, which owns the database. While a series
+// is stored the next one's transfers already run (its range depends on its own table alone). Cancel stops the
+// transfers at once, keeps the finished series and stores nothing of the running one.
 class UpdateAllTask : public QObject {
     Q_OBJECT
 public:
@@ -61,12 +66,29 @@ signals:
     void finished();
 
 private:
+    // The transfers of one series: its range, its requests and their answers, or why it ended before storing.
+    struct Fetch {
+        int index = -1;
+        QDate from; // as the summary shows them
+        QDate to;
+        std::optional<Fixed4> inForce; // the key rate's newest stored
+        QList<DownloadRequest> steps;
+        QList<QByteArray> answers;
+        DownloadTask* task = nullptr; // the running step
+        bool done = false;
+        std::optional<SeriesUpdateResult::Outcome> ended; // before storing: failed or cancelled
+        QString cause;
+    };
+
     void nextSeries();
-    void startStep();
-    void onStepFinished();
+    std::unique_ptr<Fetch> plan(int index);
+    void startStep(Fetch& fetch);
+    void onStepFinished(Fetch* fetch);
+    void process();
     void store();
     void endSeries(SeriesUpdateResult::Outcome outcome, const QString& cause = QString());
     void finish();
+    void abandon(Fetch& fetch);
 
     Database& m_db;
     const HttpClient& m_client;
@@ -76,9 +98,8 @@ private:
     DownloadRequest m_limits;
     QList<SeriesUpdateResult> m_results;
     int m_index = -1;
-    QList<DownloadRequest> m_steps; // of the running series
-    QList<QByteArray> m_answers;
-    DownloadTask* m_task = nullptr;
+    std::unique_ptr<Fetch> m_current; // of the series m_index
+    std::unique_ptr<Fetch> m_next;    // of the one after it, begun while the current one is stored
     bool m_running = false;
     bool m_finished = false;
     bool m_cancelled = false;

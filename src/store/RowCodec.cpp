@@ -2,6 +2,8 @@
 
 #include "Database.h"
 #include "IsoDate.h"
+#include "common/NumberText.h"
+#include "common/RegionalSettings.h"
 
 #include <sqlite3.h>
 
@@ -63,4 +65,20 @@ QVariant readColumn(sqlite3_stmt* st, int index, ColumnType type) {
                                           sqlite3_column_bytes(st, index)));
     }
     return QVariant();
+}
+
+QString formatColumn(ColumnType type, const QVariant& v, const RegionalSettings& regional) {
+    if (!v.isValid())
+        return QString();
+    switch (type) {
+    case ColumnType::Date:
+        return regional.formatDate(v.toDate());
+    case ColumnType::Integer:
+        return QString::number(v.toInt());
+    case ColumnType::Real:
+        return formatGeneral(v.toDouble(), regional);
+    case ColumnType::Text:
+        return v.toString();
+    }
+    return QString();
 }

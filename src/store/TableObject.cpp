@@ -29,6 +29,7 @@ void TableObject::setTableName(const QString& name) {
     m_update.reset();
     m_delete.reset();
     m_count.reset();
+    m_newest.reset();
 }
 
 void TableObject::pointAt(const QString& name) {
@@ -42,29 +43,41 @@ void TableObject::checkOpen() const {
         throw AppError(QStringLiteral("Таблица «%1» не открыта.").arg(m_tableName));
 }
 
+QString TableObject::selectNewestFirst() const {
+    QString sql = QStringLiteral("SELECT rowid");
+    for (const ColumnDef& c : Catalog::columns(m_layout))
+        sql += QStringLiteral(", ") + QLatin1String(c.name);
+    return sql + QStringLiteral(" FROM \"%1\" ORDER BY CURDATE DESC").arg(m_sqlName);
+}
+
+std::optional<TableRow> TableObject::readRow(Statement& st) const {
+    const auto& cols = Catalog::columns(m_layout);
+    TableRow r;
+    r.rowid = sqlite3_column_int64(st.handle(), 0);
+    for (int i = 0; i < kColumnCount; ++i)
+        r.values[size_t(i)] = readColumn(st.handle(), i + 1, cols[size_t(i)].type);
+    if (!r.date().isValid())
+        return std::nullopt; // a record without a readable date cannot stand in a dated series
+    return r;
+}
+
+DatabaseError TableObject::notOpened(const DatabaseError& e) const {
+    return DatabaseError::explained(QStringLiteral("Таблица «%1» не открывается").arg(m_tableName),
+                                    QStringLiteral("в базе данных ничего не изменено"), e);
+}
+
 void TableObject::open() {
     if (m_open)
         return;
-    const auto& cols = Catalog::columns(m_layout);
-    QString sql = QStringLiteral("SELECT rowid");
-    for (const ColumnDef& c : cols)
-        sql += QStringLiteral(", ") + QLatin1String(c.name);
-    sql += QStringLiteral(" FROM \"%1\" ORDER BY CURDATE DESC").arg(m_sqlName);
     QList<TableRow> rows;
     try {
-        Statement st(m_db, sql);
+        Statement st(m_db, selectNewestFirst());
         while (st.step()) {
-            TableRow r;
-            r.rowid = sqlite3_column_int64(st.handle(), 0);
-            for (int i = 0; i < kColumnCount; ++i)
-                r.values[size_t(i)] = readColumn(st.handle(), i + 1, cols[size_t(i)].type);
-            if (!r.date().isValid())
-                continue; // a record without a readable date cannot stand in a dated series
-            rows.append(std::move(r));
+            if (auto r = readRow(st))
+                rows.append(std::move(*r));
         }
     } catch (const DatabaseError& e) {
-        throw DatabaseError::explained(QStringLiteral("Таблица «%1» не открывается").arg(m_tableName),
-                                       QStringLiteral("в базе данных ничего не изменено"), e);
+        throw notOpened(e);
     }
     emit aboutToReset();
     m_rows = std::move(rows);
@@ -167,19 +180,7 @@ QVariant TableObject::value(QStringView column) const {
 }
 
 QString TableObject::formatValue(int column, const QVariant& v) const {
-    if (!v.isValid())
-        return QString();
-    switch (Catalog::columns(m_layout)[size_t(column)].type) {
-    case ColumnType::Date:
-        return m_regional.formatDate(v.toDate());
-    case ColumnType::Integer:
-        return QString::number(v.toInt());
-    case ColumnType::Real:
-        return formatGeneral(v.toDouble(), m_regional);
-    case ColumnType::Text:
-        return v.toString();
-    }
-    return QString();
+    return formatColumn(Catalog::columns(m_layout)[size_t(column)].type, v, m_regional);
 }
 
 QString TableObject::displayText(int column) const {
@@ -468,6 +469,20 @@ void TableObject::remove() {
         m_eof = false;
     }
     announceCursor();
+}
+
+std::optional<TableRow> TableObject::newestRecord() {
+    try {
+        Statement& st = statement(m_newest, [this] { return selectNewestFirst(); });
+        std::optional<TableRow> newest;
+        while (!newest && st.step())
+            newest = readRow(st);
+        st.reset();
+        return newest;
+    } catch (const DatabaseError& e) {
+        m_newest.reset();
+        throw notOpened(e);
+    }
 }
 
 int TableObject::countByDate(QDate date) {

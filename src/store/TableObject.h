@@ -16,6 +16,7 @@
 #include <optional>
 
 class Database;
+class DatabaseError;
 class Statement;
 
 // One record as the grid shows it; values by column index of the layout, an invalid QVariant for an empty
@@ -70,9 +71,9 @@ public:
     bool isNull(QStringView column) const { return !value(column).isValid(); }
     QString displayText(QStringView column) const;
     QString displayText(int column) const;
-    int asInteger(QStringView column) const; // empty: 0
-    double asFloat(QStringView column) const; // empty: 0
-    QDate asDate(QStringView column) const;   // empty: invalid date
+    int asInteger(QStringView column) const;   // empty: 0
+    double asFloat(QStringView column) const;  // empty: 0
+    QDate asDate(QStringView column) const;    // empty: invalid date
     Fixed4 asFixed4(QStringView column) const; // empty: 0
     Fixed4 asFixed4(int column) const;
 
@@ -102,6 +103,9 @@ public:
     int findDate(QDate date) const;
     // "Select Count(*) from <table> Where curdate=:par;" with the date bound to par.
     int countByDate(QDate date);
+    // The record open() would put first (the newest with a readable date), read from the file through the date's
+    // index: the object need not be open, and its rows and cursor stay as they are. None for an empty table.
+    std::optional<TableRow> newestRecord();
 
     // While disabled, cursor moves are not announced to the grid; enabling announces the position once.
     void disableControls();
@@ -138,6 +142,9 @@ private:
     Statement& statement(std::unique_ptr<Statement>& slot, const std::function<QString()>& sql);
     void bindRow(Statement& st, const TableRow& row);
     QString duplicateDateMessage(QDate date) const;
+    QString selectNewestFirst() const;
+    std::optional<TableRow> readRow(Statement& st) const; // none for a record without a readable date
+    DatabaseError notOpened(const DatabaseError& e) const;
 
     Database& m_db;
     Layout m_layout;
@@ -151,7 +158,7 @@ private:
     bool m_eof = true;
     int m_disableCount = 0;
     std::optional<Pending> m_pending; // kept in place: a record is pending once per line of an import
-    std::unique_ptr<Statement> m_insert, m_update, m_delete, m_count;
+    std::unique_ptr<Statement> m_insert, m_update, m_delete, m_count, m_newest;
 };
 
 // Keeps the grids of a table from following each change while a run writes to it or moves its cursor, and wakes
@@ -166,4 +173,3 @@ public:
 private:
     TableObject& m_table;
 };
-

@@ -11,6 +11,7 @@ class TestCliUpdate : public QObject {
 private slots:
     void init();
     void updateThenCurrent();
+    void linesKeepFiveFields();
     void badArguments_data();
     void badArguments();
     void interruptKeepsFinishedSeries();
@@ -75,6 +76,26 @@ void TestCliUpdate::updateThenCurrent() {
         QVERIFY2(line.endsWith(";0;нет новых данных"), qPrintable(line));
     QCOMPARE(quiet[0], "Доллар США;;;0;нет новых данных");
     QCOMPARE(m_db->count("USD"), 3);
+}
+
+void TestCliUpdate::linesKeepFiveFields() {
+    // Outcomes whose texts hold a semicolon: records left out, and a database message.
+    const QDate today = QDate::currentDate();
+    FakeRateService service;
+    service.addRate("R01239", today.addDays(-2), 1, "90,5000");
+    service.addRate("R01239", today.addDays(-1), 1, "90,6OOO");
+    m_db->db().exec("DROP TABLE GBP");
+    const CliRun run = runCli({"--db", m_db->path(), "update"}, environment(service));
+    QCOMPARE(run.exitCode, 1);
+    const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 29);
+    for (const QString& line : lines)
+        QVERIFY2(line.count(';') == 4, qPrintable(line));
+    QCOMPARE(lines[1],
+             "ЕВРО;01.07.1992;" + day(today.addDays(1)) + ";1;добавлено 1, пропущено записей с неверными данными: 1");
+    QCOMPARE(lines[4], QStringLiteral("Английский фунт стерлингов;;;0;Таблица «GBP» не открывается: в базе данных "
+                                      "нет нужной таблицы, в базе данных ничего не изменено. (no such table: GBP)"));
+    QCOMPARE(m_db->count("EUR"), 1);
 }
 
 void TestCliUpdate::badArguments_data() {

@@ -12,6 +12,8 @@ class TestHttpClient : public QObject {
 private slots:
     void sendsTheClientHeaders();
     void followsUpToFiveRedirects();
+    void postFollowsRedirectsAsPost_data();
+    void postFollowsRedirectsAsPost();
     void keepsCookies();
     void failures_data();
     void failures();
@@ -80,6 +82,36 @@ void TestHttpClient::followsUpToFiveRedirects() {
     const DownloadResult six = client.get(fast(server.base() + "/hop/6"));
     QCOMPARE(statusName(six.status), statusName(Status::TooManyRedirects));
     QVERIFY(six.data.isEmpty());
+}
+
+void TestHttpClient::postFollowsRedirectsAsPost_data() {
+    QTest::addColumn<int>("status");
+    QTest::newRow("301") << 301;
+    QTest::newRow("302") << 302;
+    QTest::newRow("307") << 307;
+}
+
+void TestHttpClient::postFollowsRedirectsAsPost() {
+    // A SOAP service moved elsewhere must still get the call, not a GET without it.
+    QFETCH(int, status);
+    TestHttpServer server([status](const TestRequest& req) {
+        if (req.target == "/old")
+            return TestReply::redirect("/new", status);
+        return TestReply::ok(req.method + ' ' + req.body);
+    });
+    HttpClient client;
+    DownloadRequest r = fast(server.base() + "/old");
+    r.postBody = "<soap:Envelope>call</soap:Envelope>";
+    r.headers = {"SOAPAction: \"http://web.cbr.ru/KeyRateXML\""};
+    const DownloadResult result = client.get(r);
+    QVERIFY2(result.ok(), qPrintable(result.errorString));
+    QCOMPARE(result.data, QByteArray("POST <soap:Envelope>call</soap:Envelope>"));
+    const QList<TestRequest> requests = server.requests();
+    QCOMPARE(requests.size(), 2);
+    QCOMPARE(requests[1].target, QByteArray("/new"));
+    QCOMPARE(requests[1].method, QByteArray("POST"));
+    QCOMPARE(requests[1].body, r.postBody);
+    QCOMPARE(requests[1].header("SOAPAction"), QByteArray("\"http://web.cbr.ru/KeyRateXML\""));
 }
 
 void TestHttpClient::keepsCookies() {

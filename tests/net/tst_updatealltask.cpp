@@ -16,7 +16,12 @@ private slots:
     void cleanup();
     void updatesEverySeries();
     void splitSeriesFailsWhole();
+    void keyRateFollowsFrom2016_data();
+    void keyRateFollowsFrom2016();
     void cancelDuringStalledTransfer();
+    void nextTransferRunsWhileStoring();
+    void cancelBetweenSeries_data();
+    void cancelBetweenSeries();
     void throughRealProxy();
 
 private:
@@ -165,9 +170,50 @@ void TestUpdateAllTask::splitSeriesFailsWhole() {
     auto task = makeTask();
     const QStringList result = run(*task);
     QCOMPARE(result.value(5), "Белорусский рубль;" + kFull + ";0;сервер ответил 500");
-    QCOMPARE(result.value(28),
-             QStringLiteral("Ставка рефинансирования;01.07.1992 – 11.12.2026;0;ответ не содержит данных о ключевой ставке"));
+    QCOMPARE(
+        result.value(28),
+        QStringLiteral("Ставка рефинансирования;01.01.2016 – 11.12.2026;0;ответ не содержит данных о ключевой ставке"));
     QCOMPARE(m_db->count("BYR"), 0);
+}
+
+void TestUpdateAllTask::keyRateFollowsFrom2016_data() {
+    QTest::addColumn<QStringList>("stored"); // refinancing records "dd.mm.yyyy=rate"
+    QTest::addColumn<QString>("summary");
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<QStringList>("after");
+    const QString key = QStringLiteral("Ставка рефинансирования;");
+    QTest::newRow("history of its own before 2016")
+        << QStringList{"14.09.2012=8.25"} << key + "01.01.2016 – 11.12.2026;2;добавлено 2"
+        << "KeyRate 2016-01-01-2026-12-11"
+        << QStringList{"14.06.2016 10.5 - 3", "01.01.2016 11 - 3", "14.09.2012 8.25 - 4"};
+    QTest::newRow("history before 2016 at the key rate's level")
+        << QStringList{"14.09.2012=11"} << key + "01.01.2016 – 11.12.2026;1;добавлено 1"
+        << "KeyRate 2016-01-01-2026-12-11" << QStringList{"14.06.2016 10.5 - 3", "14.09.2012 11 - 4"};
+    QTest::newRow("empty series") << QStringList{} << key + "01.01.2016 – 11.12.2026;2;добавлено 2"
+                                  << "KeyRate 2016-01-01-2026-12-11"
+                                  << QStringList{"14.06.2016 10.5 - 3", "01.01.2016 11 - 3"};
+    QTest::newRow("joined already") << QStringList{"14.09.2012=8.25", "01.01.2016=11"}
+                                    << key + "02.01.2016 – 11.12.2026;1;добавлено 1"
+                                    << "KeyRate 2016-01-02-2026-12-11"
+                                    << QStringList{"14.06.2016 10.5 - 3", "01.01.2016 11 - 4", "14.09.2012 8.25 - 4"};
+}
+
+void TestUpdateAllTask::keyRateFollowsFrom2016() {
+    QFETCH(QStringList, stored);
+    QFETCH(QString, summary);
+    QFETCH(QString, request);
+    QFETCH(QStringList, after);
+    for (const QString& record : stored)
+        m_db->add("refin", QDate::fromString(record.section('=', 0, 0), "dd.MM.yyyy"),
+                  record.section('=', 1).toDouble(), QVariant(), 4);
+    // The key rate had been 11 % since 03.08.2015; the answer lists working days only, the first of 2016 on 11.01.
+    for (const QDate day : {QDate(2015, 8, 3), QDate(2015, 12, 17), QDate(2016, 1, 11), QDate(2016, 1, 12)})
+        m_service->addKeyRate(day, "11.00");
+    m_service->addKeyRate(QDate(2016, 6, 14), "10.50");
+    auto task = makeTask();
+    QCOMPARE(run(*task).value(28), summary);
+    QCOMPARE(m_service->requested().constLast(), request);
+    QCOMPARE(StoredRecords(m_db->path(), "refin"), after);
 }
 
 void TestUpdateAllTask::cancelDuringStalledTransfer() {
@@ -194,11 +240,65 @@ void TestUpdateAllTask::cancelDuringStalledTransfer() {
     QCOMPARE(m_service->requested().size(), 2);
 }
 
+void TestUpdateAllTask::nextTransferRunsWhileStoring() {
+    m_service->addRate("R01235", QDate(2026, 12, 10), 1, "79,0000");
+    m_service->addRate("R01239", QDate(2026, 12, 10), 1, "90,0000");
+    auto task = makeTask();
+    int requestsWhileHeld = 0;
+    connect(task.get(), &UpdateAllTask::seriesFinished, this, [&](int index) {
+        if (index != 0)
+            return;
+        // The task's thread is held here, as by a long store: the euro's transfer must not wait for it.
+        QDeadlineTimer deadline(10'000);
+        while (m_service->server().requestCount() < 2 && !deadline.hasExpired())
+            QThread::msleep(5);
+        requestsWhileHeld = m_service->server().requestCount();
+    });
+    const QStringList result = run(*task);
+    QCOMPARE(requestsWhileHeld, 2);
+    QCOMPARE(result.value(0), "Доллар США;" + kFull + ";1;добавлено 1");
+    QCOMPARE(result.value(1), "ЕВРО;" + kFull + ";1;добавлено 1");
+    QCOMPARE(m_service->requested().size(), 31);
+    QVERIFY(task->succeeded());
+}
+
+void TestUpdateAllTask::cancelBetweenSeries_data() {
+    QTest::addColumn<bool>("stall");
+    QTest::newRow("the next series answered") << false;
+    QTest::newRow("the next series stalled") << true;
+}
+
+void TestUpdateAllTask::cancelBetweenSeries() {
+    // A cancel that comes once the dollar is stored, while the euro's transfer has already begun.
+    QFETCH(bool, stall);
+    m_service->addRate("R01235", QDate(2026, 12, 10), 1, "79,0000");
+    m_service->addRate("R01239", QDate(2026, 12, 10), 1, "90,0000");
+    if (stall)
+        m_service->stallCode("R01239");
+    auto task = makeTask();
+    QList<int> started;
+    connect(task.get(), &UpdateAllTask::seriesStarted, this, [&](int index) { started << index; });
+    connect(task.get(), &UpdateAllTask::seriesFinished, this, [&](int index) {
+        if (index == 0)
+            task->cancel();
+    });
+    const QStringList result = run(*task);
+    QVERIFY(task->cancelled());
+    QCOMPARE(started, QList<int>{0});
+    QCOMPARE(result.value(0), "Доллар США;" + kFull + ";1;добавлено 1");
+    QCOMPARE(result.value(1), QStringLiteral("ЕВРО;;0;отменено"));
+    QCOMPARE(result.value(28), QStringLiteral("Ставка рефинансирования;;0;отменено"));
+    QCOMPARE(m_db->count("USD"), 1);
+    QCOMPARE(m_db->count("EUR"), 0);
+    QVERIFY(m_service->requested().size() <= 2);
+}
+
 void TestUpdateAllTask::throughRealProxy() {
     auto proxy = ProxyDaemon::tinyproxy("lawyer", "s3cret");
     if (!proxy->started())
         QSKIP(qPrintable(proxy->error()));
     m_service->addRate("R01235", QDate(2026, 12, 10), 1, "79,0000");
+    m_service->addKeyRate(QDate(2016, 1, 11), "11.00");
     m_service->addKeyRate(QDate(2026, 12, 1), "15.00");
     ConnectionSettings c;
     c.proxy = {"127.0.0.1", proxy->port(), "lawyer", "wrong"};
@@ -207,7 +307,7 @@ void TestUpdateAllTask::throughRealProxy() {
     const QStringList denied = run(*refused);
     QCOMPARE(denied.value(0), "Доллар США;" + kFull + ";0;прокси отказал в доступе (401)");
     QCOMPARE(denied.value(28),
-             QStringLiteral("Ставка рефинансирования;01.07.1992 – 11.12.2026;0;прокси отказал в доступе (401)"));
+             QStringLiteral("Ставка рефинансирования;01.01.2016 – 11.12.2026;0;прокси отказал в доступе (401)"));
     QCOMPARE(m_service->requested().size(), 0);
 
     c.proxy.password = "s3cret";
@@ -215,9 +315,9 @@ void TestUpdateAllTask::throughRealProxy() {
     auto task = makeTask();
     const QStringList result = run(*task);
     QCOMPARE(result.value(0), "Доллар США;" + kFull + ";1;добавлено 1");
-    QCOMPARE(result.value(28), QStringLiteral("Ставка рефинансирования;01.07.1992 – 11.12.2026;1;добавлено 1"));
+    QCOMPARE(result.value(28), QStringLiteral("Ставка рефинансирования;01.01.2016 – 11.12.2026;2;добавлено 2"));
     QVERIFY(task->succeeded());
-    QCOMPARE(StoredRecords(m_db->path(), "refin"), QStringList{"01.12.2026 15 - 3"});
+    QCOMPARE(StoredRecords(m_db->path(), "refin"), (QStringList{"01.12.2026 15 - 3", "01.01.2016 11 - 3"}));
 }
 
 QTEST_GUILESS_MAIN(TestUpdateAllTask)

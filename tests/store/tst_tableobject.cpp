@@ -18,6 +18,8 @@ private slots:
     void editKeepsOrderAndFile();
     void textConversions();
     void countByDate();
+    void newestRecord_data();
+    void newestRecord();
     void removeRecord();
     void missingDatabase();
     void notADatabase();
@@ -227,6 +229,58 @@ void TestTableObject::countByDate() {
     eur.setDate(u"CURDATE", QDate(2009, 1, 11));
     eur.post();
     QCOMPARE(eur.countByDate(QDate(2009, 1, 11)), 1);
+}
+
+void TestTableObject::newestRecord_data() {
+    QTest::addColumn<QString>("schema");      // empty: the table as the program makes it
+    QTest::addColumn<QStringList>("records"); // "CURDATE=RAZMER" as stored, in the order of insertion
+    QTest::addColumn<QString>("newest");      // "dd.mm.yyyy=RAZMER", empty for none
+    const QString bare = QStringLiteral("CREATE TABLE refin (CURDATE TEXT, RAZMER REAL, RAZMER2 REAL, UPD INTEGER, "
+                                        "DT TEXT)"); // an older file: no index, no checks
+    QTest::newRow("empty") << QString() << QStringList{} << QString();
+    QTest::newRow("newest inserted first")
+        << QString() << QStringList{"2016-06-14=10.5", "2016-01-01=11", "2012-09-14=8.25"} << "14.06.2016=10.5";
+    QTest::newRow("newest inserted last")
+        << QString() << QStringList{"2012-09-14=8.25", "2016-01-01=11", "2016-06-14=10.5"} << "14.06.2016=10.5";
+    QTest::newRow("a later day that is none")
+        << QString() << QStringList{"2016-01-01=11", "2016-19-39=99"} << "01.01.2016=11";
+    QTest::newRow("no readable day") << QString() << QStringList{"2016-19-39=99"} << QString();
+    QTest::newRow("older file, text that is no day")
+        << bare << QStringList{"2016-01-01=11", "soon=99", "2016-06-14=10.5"} << "14.06.2016=10.5";
+    QTest::newRow("older file, same order without the index")
+        << bare << QStringList{"2016-06-14=10.5", "2012-09-14=8.25"} << "14.06.2016=10.5";
+}
+
+void TestTableObject::newestRecord() {
+    QFETCH(QString, schema);
+    QFETCH(QStringList, records);
+    QFETCH(QString, newest);
+    TestDb t;
+    if (!schema.isEmpty()) {
+        t.db().exec("DROP TABLE refin");
+        t.db().exec(schema.toUtf8().constData());
+    }
+    for (const QString& r : records)
+        t.db().exec(QStringLiteral("INSERT INTO refin (CURDATE, RAZMER) VALUES ('%1', %2)")
+                        .arg(r.section('=', 0, 0), r.section('=', 1))
+                        .toUtf8()
+                        .constData());
+    const auto text = [](const std::optional<TableRow>& row) {
+        return row ? row->date().toString("dd.MM.yyyy") + "=" + row->values[1].toString() : QString();
+    };
+    TableObject refin(t.db(), Layout::Wage, QStringLiteral("refin"), m_ru, m_clock);
+    // Read without opening the object.
+    QCOMPARE(text(refin.newestRecord()), newest);
+    QVERIFY(!refin.isOpen());
+    // The record open() puts first; the rows and the cursor of an open object stay as they are.
+    refin.open();
+    QCOMPARE(text(refin.isEmpty() ? std::nullopt : std::optional<TableRow>(refin.row(0))), newest);
+    refin.last();
+    const int row = refin.currentRow();
+    const int count = refin.recordCount();
+    QCOMPARE(text(refin.newestRecord()), newest);
+    QCOMPARE(refin.currentRow(), row);
+    QCOMPARE(refin.recordCount(), count);
 }
 
 void TestTableObject::removeRecord() {

@@ -60,6 +60,14 @@ QStringList FakeRateService::requested() const {
 }
 
 TestReply FakeRateService::answer(const TestRequest& request) const {
+    TestReply r = reply(request);
+    r.delayMs = m_latencyMs;
+    if (r.mode == TestReply::Mode::Normal)
+        r.bytesPerSecond = m_bytesPerSecond;
+    return r;
+}
+
+TestReply FakeRateService::reply(const TestRequest& request) const {
     if (request.target.startsWith("/scripts/XML_dynamic.asp"))
         return rates(request);
     if (request.target == "/DailyInfoWebServ/DailyInfo.asmx" && request.method == "POST")

@@ -40,12 +40,16 @@ public:
     void stallCode(const QString& code) { m_stalling.insert(code); }
     // The key rate's answer is this text instead.
     void setKeyRateAnswer(const QByteArray& answer) { m_keyRateAnswer = answer; }
+    // Every answer starts `latencyMs` after its request and its body goes out at `bytesPerSecond`: a server with
+    // a known pace instead of the instant loopback one.
+    void setPace(int latencyMs, qint64 bytesPerSecond) { m_latencyMs = latencyMs, m_bytesPerSecond = bytesPerSecond; }
 
     // The currency requests as "CODE dd.mm.yyyy-dd.mm.yyyy", and the key rate's as "KeyRate yyyy-mm-dd-yyyy-mm-dd".
     QStringList requested() const;
 
 private:
     TestReply answer(const TestRequest& request) const;
+    TestReply reply(const TestRequest& request) const;
     TestReply rates(const TestRequest& request) const;
     TestReply keyRate(const TestRequest& request) const;
 
@@ -55,4 +59,6 @@ private:
     QSet<QString> m_failing;
     QSet<QString> m_stalling;
     QByteArray m_keyRateAnswer;
+    int m_latencyMs = 0;
+    qint64 m_bytesPerSecond = 0;
 };

@@ -1,5 +1,6 @@
 #include "TestHttpServer.h"
 
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QMutex>
 #include <QPointer>
@@ -157,6 +158,29 @@ struct TestHttpServer::Private : QThread {
                     socket->disconnectFromHost();
             });
             timer->start(reply.dripMs);
+            return;
+        }
+        if (reply.bytesPerSecond > 0) {
+            // What is due by the time elapsed goes out on each tick, so that a late tick does not slow the pace.
+            auto* timer = new QTimer(socket);
+            auto clock = std::make_shared<QElapsedTimer>();
+            auto sent = std::make_shared<qsizetype>(0);
+            clock->start();
+            QObject::connect(timer, &QTimer::timeout, socket,
+                             [socket, timer, clock, sent, body = reply.body, pace = reply.bytesPerSecond, close] {
+                                 const qint64 due = clock->nsecsElapsed() / 1000 * pace / 1'000'000;
+                                 const qsizetype upTo = qsizetype(qMin<qint64>(due, body.size()));
+                                 if (upTo > *sent) {
+                                     socket->write(body.constData() + *sent, upTo - *sent);
+                                     *sent = upTo;
+                                 }
+                                 if (*sent < body.size())
+                                     return;
+                                 timer->stop();
+                                 if (close)
+                                     socket->disconnectFromHost();
+                             });
+            timer->start(2);
             return;
         }
         socket->write(reply.body);
