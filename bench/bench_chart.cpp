@@ -8,9 +8,9 @@
 #include "common/Prompts.h"
 #include "common/Settings.h"
 #include "store/Database.h"
-#include "ui/CalcChartPage.h"
-#include "ui/SeriesChart.h"
-#include "ui/TfrmCalc.h"
+#include "ui/calc/CalcChartPage.h"
+#include "ui/calc/SeriesChart.h"
+#include "ui/calc/TfrmCalc.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -12,9 +12,9 @@
 #include "shell/Localize.h"
 #include "store/Database.h"
 #include "store/IndicatorStore.h"
-#include "ui/IndicatorGrid.h"
-#include "ui/SkinSupport.h"
-#include "ui/TfrmBase.h"
+#include "ui/main/IndicatorGrid.h"
+#include "ui/common/SkinSupport.h"
+#include "ui/main/TfrmBase.h"
 
 #include <QApplication>
 #include <QDateEdit>

@@ -5,7 +5,7 @@
 // Usage: bench_startup [runs]; bench_startup --empty-window is the reference program.
 #include "BenchSupport.h"
 #include "app/FirstPaintReport.h"
-#include "ui/TfrmBase.h"
+#include "ui/main/TfrmBase.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

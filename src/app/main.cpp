@@ -10,9 +10,9 @@
 #include "shell/Localize.h"
 #include "store/Database.h"
 #include "store/IndicatorStore.h"
-#include "ui/QtPrompts.h"
-#include "ui/SkinSupport.h"
-#include "ui/TfrmBase.h"
+#include "ui/common/QtPrompts.h"
+#include "ui/common/SkinSupport.h"
+#include "ui/main/TfrmBase.h"
 
 #include <QApplication>
 #include <QFileInfo>

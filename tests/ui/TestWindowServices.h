@@ -4,8 +4,8 @@
 #include "net/HttpClient.h"
 #include "shell/Localize.h"
 #include "store/IndicatorStore.h"
-#include "ui/SkinSupport.h"
-#include "ui/WindowServices.h"
+#include "ui/common/SkinSupport.h"
+#include "ui/common/WindowServices.h"
 
 #include <QString>
 

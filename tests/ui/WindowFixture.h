@@ -4,7 +4,7 @@
 #include "TestDb.h"
 #include "TestWindowServices.h"
 #include "common/Settings.h"
-#include "ui/TfrmBase.h"
+#include "ui/main/TfrmBase.h"
 
 #include <QPointer>
 #include <QTemporaryDir>

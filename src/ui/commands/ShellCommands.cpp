@@ -1,0 +1,63 @@
+#include "ui/commands/ShellCommands.h"
+
+#include "ui/common/HelpWindow.h"
+#include "ui/commands/TfrmSet.h"
+#include "shell/AppPaths.h"
+#include "ui/common/HelpContents.h"
+#include "ui/common/SkinSupport.h"
+#include "ui/common/TAboutForm.h"
+#include "common/Settings.h"
+
+#include <QFileInfo>
+
+ShellCommands::ShellCommands(QWidget* window, const WindowServices& services, Prompts& prompts,
+                             const RegionalSettings& regional, const DialogRunner& runDialog)
+    : m_window(window), m_settings(services.settings), m_prompts(prompts), m_regional(regional), m_http(services.http),
+      m_runDialog(runDialog), m_skins(services.skins), m_catalogue(services.catalogue) {}
+
+// The skin's library goes with the main window; the skins object may outlive it.
+ShellCommands::~ShellCommands() {
+    m_skins.releaseLibrary();
+}
+
+void ShellCommands::loadCatalogue() {
+    m_catalogue.loadLanguage(m_settings.lang().value_or(QString()));
+}
+
+void ShellCommands::connectionSettings() {
+    TfrmSet::execute(m_settings, m_http, m_prompts, m_window);
+}
+
+void ShellCommands::contents() {
+    if (!HelpContents::viewerRegistered()) {
+        if (!m_help)
+            m_help = new HelpWindow(HelpContents::pagesDir(), m_window);
+        m_help->showPage();
+        m_help->show();
+        m_help->raise();
+        m_help->activateWindow();
+        return;
+    }
+    // The help is looked for in the working directory; an installed copy keeps it in its shared folder.
+    if (QFileInfo::exists(HelpContents::helpFileUrl().toLocalFile()))
+        HelpContents::open();
+    else
+        HelpContents::open(AppPaths::helpFile());
+}
+
+void ShellCommands::about() {
+    TAboutForm box(m_regional, m_window);
+    m_runDialog(box);
+}
+
+void ShellCommands::chooseLanguage(const QString& language) {
+    m_catalogue.chooseLanguage(m_settings, language);
+}
+
+void ShellCommands::chooseCountry(const QString& country) {
+    Localize::chooseCountry(m_settings, country);
+}
+
+void ShellCommands::chooseSkin(const QString& skin) {
+    m_skins.chooseSkin(m_settings, skin);
+}
