@@ -58,7 +58,7 @@ InterestResult CalculateInterest(const SeriesHistory& rates, const InterestReque
     const QString fault = InterestRequestError(request);
     if (!fault.isEmpty())
         throw AppError(fault);
-    if (rates.layout() != Layout::Wage)
+    if (rates.layout() != Layout::MrotRefin)
         throw AppError(QStringLiteral("Таблица «%1» не является рядом ставок.").arg(rates.tableName()));
     const bool perDay = request.perDayDivisor > 0;
     const QDate first = request.first, last = request.last;

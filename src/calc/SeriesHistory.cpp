@@ -90,5 +90,5 @@ int SeriesHistory::integer(const TableRow& row, int column) const {
 }
 
 QString SeriesHistory::recordText(const TableRow& row) const {
-    return FormatRecordLine(m_d->object, row);
+    return formatRecordLine(m_d->object, row);
 }

@@ -33,7 +33,7 @@ const QList<UpdatedSeries>& updatedSeries() {
         for (size_t row = 0; row < others.size(); ++row)
             l.append({Catalog::otherCurrencyName(int(row)), QString::fromLatin1(others[row].table), Layout::Currency});
         const SeriesInfo& refin = SeriesTable::of(Series::Refin);
-        l.append({QString::fromUtf16(refin.entry), QString::fromLatin1(refin.table), Layout::Wage});
+        l.append({QString::fromUtf16(refin.entry), QString::fromLatin1(refin.table), Layout::MrotRefin});
         return l;
     }();
     return list;

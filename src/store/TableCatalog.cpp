@@ -40,7 +40,7 @@ const std::array<ColumnDef, kColumnCount> kCurrency = {{
     {"UPD", ColumnType::Integer, 0},
     {"DT", ColumnType::Date, 0},
 }};
-const std::array<ColumnDef, kColumnCount> kWage = {{
+const std::array<ColumnDef, kColumnCount> kMrotRefin = {{
     {"CURDATE", ColumnType::Date, 0},
     {"RAZMER", ColumnType::Real, 0},
     {"RAZMER2", ColumnType::Real, 0},
@@ -69,8 +69,8 @@ const std::vector<TableInfo>& allTables() {
         t.push_back({QStringLiteral("EUR"), Layout::Currency});
         for (const OtherCurrency& c : kOther)
             t.push_back({QString::fromLatin1(c.table), Layout::Currency});
-        t.push_back({QStringLiteral("MROT"), Layout::Wage});
-        t.push_back({QStringLiteral("refin"), Layout::Wage});
+        t.push_back({QStringLiteral("MROT"), Layout::MrotRefin});
+        t.push_back({QStringLiteral("refin"), Layout::MrotRefin});
         t.push_back({QStringLiteral("infl"), Layout::Inflation});
         t.push_back({QStringLiteral("price"), Layout::Price});
         return t;
@@ -96,8 +96,8 @@ const std::array<ColumnDef, kColumnCount>& columns(Layout layout) {
     switch (layout) {
     case Layout::Currency:
         return kCurrency;
-    case Layout::Wage:
-        return kWage;
+    case Layout::MrotRefin:
+        return kMrotRefin;
     case Layout::Inflation:
         return kInflation;
     case Layout::Price:

@@ -8,7 +8,9 @@
 #include <span>
 
 // The indicator tables the program knows, their column layouts and the list of other currencies.
-enum class Layout { Currency, Wage, Inflation, Price };
+// The column sets: Currency (NOMINAL, KURS), MrotRefin (RAZMER, RAZMER2: the MROT table and the refinancing-rate
+// table), Inflation (KVART, INDINFL), Price (PERIOD, TOMONTH).
+enum class Layout { Currency, MrotRefin, Inflation, Price };
 enum class ColumnType { Date, Integer, Real, Text };
 
 struct ColumnDef {

@@ -66,7 +66,7 @@ void TestHistoryLoader::loadsGoodDirectory() {
     QCOMPARE(usd.asInteger(u"NOMINAL"), 1000);
     QCOMPARE(usd.asFloat(u"KURS"), 5960.0);
 
-    TableObject refin(t.db(), Layout::Wage, "refin", RegionalSettings::russian(), clock);
+    TableObject refin(t.db(), Layout::MrotRefin, "refin", RegionalSettings::russian(), clock);
     refin.open();
     QCOMPARE(refin.displayText(u"RAZMER"), QStringLiteral("16"));
     QVERIFY(refin.isNull(u"RAZMER2"));
@@ -103,7 +103,7 @@ void TestHistoryLoader::loadsShippedHistory() {
     TableObject price(t.db(), Layout::Price, "price", RegionalSettings::russian(), clock);
     price.open();
     QCOMPARE(price.displayText(u"PERIOD"), QStringLiteral("ноябрь 2025 г."));
-    TableObject mrot(t.db(), Layout::Wage, "MROT", RegionalSettings::russian(), clock);
+    TableObject mrot(t.db(), Layout::MrotRefin, "MROT", RegionalSettings::russian(), clock);
     mrot.open();
     QCOMPARE(mrot.asDate(u"CURDATE"), QDate(2026, 1, 1));
     QCOMPARE(mrot.asFloat(u"RAZMER2"), 27093.0);

@@ -124,7 +124,7 @@ void TestRecordMerge::decision() {
 
     Clock clock;
     clock.setToday(testToday());
-    TableObject obj(t.db(), currency ? Layout::Currency : Layout::Wage, table, m_ru, clock);
+    TableObject obj(t.db(), currency ? Layout::Currency : Layout::MrotRefin, table, m_ru, clock);
     obj.open();
     obj.last(); // the cursor is not where the date is: the whole series is searched
     ScriptedPrompts prompts;
@@ -195,7 +195,7 @@ void TestRecordMerge::garantFindsDateOutsideCurrentRecord() {
     t.add(QStringLiteral("MROT"), QDate(2001, 7, 1), 100.0, 300.0, 1);
     t.add(QStringLiteral("MROT"), QDate(2006, 5, 1), 100.0, 1100.0, 1);
     Clock clock;
-    TableObject mrot(t.db(), Layout::Wage, QStringLiteral("mrot"), m_ru, clock);
+    TableObject mrot(t.db(), Layout::MrotRefin, QStringLiteral("mrot"), m_ru, clock);
     mrot.open(); // current record: 01.05.2006
     ScriptedPrompts prompts;
     prompts.setNextAnswers({false});

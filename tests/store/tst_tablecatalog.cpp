@@ -15,7 +15,7 @@ void TestTableCatalog::columnIndex_data() {
     QTest::addColumn<int>("layout");
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("index");
-    const int wage = int(Layout::Wage), currency = int(Layout::Currency);
+    const int wage = int(Layout::MrotRefin), currency = int(Layout::Currency);
     QTest::newRow("as spelt") << wage << "RAZMER" << 1;
     QTest::newRow("lower case") << wage << "razmer" << 1;
     QTest::newRow("mixed case, longer name") << wage << "Razmer2" << 2;

@@ -34,11 +34,11 @@ QList<CalcChartPage::Entry> CalcChartPage::entries() {
                      code, kurs, true, false});
     }
     list.append({QStringLiteral("МРОТ для уплаты госпошлины, руб."), QStringLiteral("MROT"),
-                 Catalog::columnIndex(Layout::Wage, u"RAZMER"), false, true});
+                 Catalog::columnIndex(Layout::MrotRefin, u"RAZMER"), false, true});
     list.append({QStringLiteral("МРОТ для регулирования оплаты труда, руб."), QStringLiteral("MROT"),
-                 Catalog::columnIndex(Layout::Wage, u"RAZMER2"), false, true});
+                 Catalog::columnIndex(Layout::MrotRefin, u"RAZMER2"), false, true});
     list.append({QStringLiteral("Ставка рефинансирования (ключевая ставка), %"), QStringLiteral("refin"),
-                 Catalog::columnIndex(Layout::Wage, u"RAZMER"), false, true});
+                 Catalog::columnIndex(Layout::MrotRefin, u"RAZMER"), false, true});
     list.append({QStringLiteral("Индекс инфляции, %"), QStringLiteral("infl"),
                  Catalog::columnIndex(Layout::Inflation, u"INDINFL"), false, false});
     list.append({QStringLiteral("Индекс потребительских цен к предыдущему месяцу, %"), QStringLiteral("price"),

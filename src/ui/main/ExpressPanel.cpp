@@ -47,7 +47,7 @@ void ExpressPanel::declineRoubles() {
     const auto amount = parseDecimal(text, m_regional.decimalSeparator);
     if (!amount)
         throw AppError(notFloatMessage(text));
-    Skl2->setText(RoubleWord(*amount));
+    Skl2->setText(roubleWord(*amount));
 }
 
 void ExpressPanel::showResult(QLineEdit* field, double value) {
