@@ -164,12 +164,12 @@ void TestRecordMerge::decision() {
 }
 
 void TestRecordMerge::questionText() {
-    const QString text = ReplaceQuestionText(QDate(2009, 7, 1), QStringLiteral("31,1"), f4("31,0908"), 1, m_ru);
+    const QString text = replaceQuestionText(QDate(2009, 7, 1), QStringLiteral("31,1"), f4("31,0908"), 1, m_ru);
     QCOMPARE(text, QStringLiteral("Импортируемые данные и данные в таблице не совпадают. \n"
                                   "На 01.07.2009 в таблице значение - 31,1, а в импортируемой записи - 31,0908. \n"
                                   "Значение в таблице было добавлено из системы \"КонсультантПлюс\".\n"
                                   "Вы хотите заменить значение в таблице на импортируемое?"));
-    const QString empty = ReplaceQuestionText(QDate(2009, 7, 1), QString(), f4("5"), 0, m_ru);
+    const QString empty = replaceQuestionText(QDate(2009, 7, 1), QString(), f4("5"), 0, m_ru);
     QVERIFY(empty.contains(QStringLiteral("в таблице значение - , а в импортируемой записи - 5. ")));
 }
 
