@@ -178,25 +178,29 @@ void Database::open(const QString& path) {
 }
 
 void Database::addMissingTables() {
-    // Only a Tarvel database is completed: the dollar's table tells one from a foreign file with tables.
-    QSet<QString> present;
-    {
+    const auto missing = [this] {
+        QSet<QString> present;
         Statement names(*this, QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type = 'table'"));
         while (names.step())
             present.insert(names.columnText(0));
-    }
-    if (!present.contains(QStringLiteral("usd")))
-        return;
-    std::vector<TableInfo> missing;
-    for (const TableInfo& t : Catalog::addedTables()) {
-        if (!present.contains(t.name.toLower()))
-            missing.push_back(t);
-    }
-    if (missing.empty())
+        std::vector<TableInfo> out;
+        // Only a Tarvel database is completed: the dollar's table tells one from a foreign file with tables.
+        if (!present.contains(QStringLiteral("usd")))
+            return out;
+        for (const TableInfo& t : Catalog::addedTables()) {
+            if (!present.contains(t.name.toLower()))
+                out.push_back(t);
+        }
+        return out;
+    };
+    if (missing().empty())
         return;
     Transaction transaction(*this);
-    const QByteArray sql = schemaSql(missing).toUtf8();
-    exec(sql.constData());
+    // Asked again under the write lock: another copy of the program may have added them meanwhile.
+    const std::vector<TableInfo> tables = missing();
+    if (tables.empty())
+        return;
+    exec(schemaSql(tables).toUtf8().constData());
     transaction.commit();
 }
 
