@@ -3,6 +3,7 @@
 #include "ExactRatio.h"
 #include "SeriesHistory.h"
 #include "common/AppError.h"
+#include "store/TableCatalog.h"
 
 namespace {
 constexpr int kNominal = 1;
@@ -11,8 +12,14 @@ constexpr int kKurs = 2;
 ConversionResult recordInForce(const SeriesHistory& currency, QDate day, ConversionDirection direction) {
     if (currency.layout() != Layout::Currency)
         throw AppError(QStringLiteral("Таблица «%1» не является таблицей курсов валют.").arg(currency.tableName()));
-    const TableRow& row = currency.inForce(day);
     ConversionResult r;
+    QDate rateDay = day;
+    if (const QDate last = Catalog::lastQuotedDay(currency.tableName()); last.isValid() && day > last) {
+        rateDay = last;
+        r.notice = QStringLiteral("Валюта выведена из обращения: последний курс Банка России — %1.")
+                       .arg(currency.regional().formatDate(last));
+    }
+    const TableRow& row = currency.inForce(rateDay);
     r.direction = direction;
     r.asked = day;
     r.recordDate = row.date();

@@ -127,6 +127,8 @@ int runConvert(const CliContext& context) {
         const QChar sep = context.regional.decimalSeparator;
         const ConversionResult r =
             toRoubles ? ConvertToRoubles(*series, *day, *amount) : ConvertFromRoubles(*series, *day, *amount);
+        if (!r.notice.isEmpty())
+            writeErr(r.notice + QLatin1Char('\n'));
         const QString currency = toRoubles ? given : r.amount.toText(sep);
         const QString roubles = toRoubles ? r.roubles.toText(sep) : given;
         writeOut(QStringList{currency, context.regional.formatDate(r.recordDate), QString::number(r.nominal),

@@ -66,6 +66,13 @@ void TestCliCalc::convert() {
     }
     QCOMPARE(runCli({"--db", t.path(), "convert", "--series", "refin", "--on", "31.12.2024", "--amount", "1"}).exitCode,
              2);
+    // A withdrawn currency on a later day: its last rate, and the reason said on stderr. 100 x 13,5 = 1350,00.
+    t.add("DEM", QDate(2001, 12, 29), 1, 13.5, 3);
+    const CliRun mark =
+        runCli({"--db", t.path(), "convert", "--series", "dem", "--on", "10.01.2002", "--amount", "100"});
+    QCOMPARE(mark.exitCode, 0);
+    QCOMPARE(mark.out, "100;29.12.2001;1;13,5;1350,00\n");
+    QCOMPARE(mark.err, "Валюта выведена из обращения: последний курс Банка России — 31.12.2001.\n");
 }
 
 void TestCliCalc::interest() {

@@ -44,8 +44,8 @@ void TestCliInstall::installedDumpPrintsShippedDollars() {
     QVERIFY2(dump.exitCode == 0, qPrintable(dump.err));
     const QStringList lines = dump.out.split('\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.value(0), QStringLiteral("CURDATE;NOMINAL;KURS;UPD;DT"));
-    QCOMPARE(lines.value(1), QStringLiteral("07.11.2025;1;81,3765;4;"));
-    QCOMPARE(lines.size(), 1 + 7710);
+    QCOMPARE(lines.value(1), QStringLiteral("22.08.2026;1;82,9211;4;"));
+    QCOMPARE(lines.size(), 1 + 7903);
     // The user's copy, the one the window opens, and the choice kept for the next start.
     const QString copy = root.filePath("home/.local/share/Tarvel/main.db");
     QVERIFY(QFile::exists(copy));
@@ -56,14 +56,14 @@ void TestCliInstall::installedDumpPrintsShippedDollars() {
     {
         Database db;
         db.open(copy);
-        db.exec("UPDATE USD SET KURS = 81.5, UPD = 0 WHERE CURDATE = '2025-11-07'");
+        db.exec("UPDATE USD SET KURS = 81.5, UPD = 0 WHERE CURDATE = '2026-08-22'");
     }
     QVERIFY(QDir().mkpath(prefix + "/bin/data"));
     QVERIFY(QFile::copy(prefix + "/share/tarvel/data/main.db", prefix + "/bin/data/main.db"));
     QFile::setPermissions(prefix + "/bin/data/main.db", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const Result again = run(prefix + "/bin/tarvel-cli", {"dump", "usd"}, env);
     QVERIFY2(again.exitCode == 0, qPrintable(again.err));
-    QCOMPARE(again.out.split('\n').value(1), QStringLiteral("07.11.2025;1;81,5;0;"));
+    QCOMPARE(again.out.split('\n').value(1), QStringLiteral("22.08.2026;1;81,5;0;"));
 }
 
 QTEST_GUILESS_MAIN(TestCliInstall)

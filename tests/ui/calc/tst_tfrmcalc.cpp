@@ -356,7 +356,7 @@ void TestTfrmCalc::conversionEqualsCli() {
     w->show();
     w->showTab(TfrmCalc::kConversion);
     auto* currency = w->findChild<QComboBox*>("cbCurrency");
-    QCOMPARE(currency->count(), 28);
+    QCOMPARE(currency->count(), 66);
     w->conversionPage()->setCurrency("USD");
     w->findChild<QDateEdit*>("deConversionDate")->setDate(QDate(2024, 12, 31));
     w->findChild<QLineEdit*>("edAmount")->setText(amount);
