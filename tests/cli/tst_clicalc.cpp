@@ -1,5 +1,6 @@
 #include "CliRun.h"
 #include "TestDb.h"
+#include "store/SeriesFacts.h"
 
 #include <QtTest>
 
@@ -23,6 +24,8 @@ void fillRates(TestDb& t) {
     t.add("refin", QDate(2024, 7, 29), 18.0, {});
     t.add("refin", QDate(2024, 9, 16), 19.0, {});
     t.add("refin", QDate(2024, 10, 28), 21.0, {});
+    // An update asked for the rate through the end of 2024: the rate of 28.10.2024 is known to hold to then.
+    SeriesFacts(t.db()).recordCoveredThrough("refin", QDate(2024, 12, 31));
 }
 } // namespace
 
@@ -75,28 +78,31 @@ void TestCliCalc::interest() {
         runCli({"--db", t.path(), "interest", "--principal", "100000", "--from", "01.01.2024", "--to", "31.12.2024"});
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.err, QString());
-    QCOMPARE(r.out, "01.01.2024;28.07.2024;210;100000,00;16;366;9180,33\n"
-                    "29.07.2024;15.09.2024;49;100000,00;18;366;2409,84\n"
-                    "16.09.2024;27.10.2024;42;100000,00;19;366;2180,33\n"
-                    "28.10.2024;31.12.2024;65;100000,00;21;366;3729,51\n"
-                    "Итого;;366;;;;17500,01\n");
+    const QString key = "ст. 395 ГК РФ (ред. Федерального закона от 03.07.2016 № 315-ФЗ): ключевая ставка Банка России";
+    QCOMPARE(r.out, "01.01.2024;28.07.2024;210;100000,00;16;366;9180,33;" + key + "\n" +
+                        "29.07.2024;15.09.2024;49;100000,00;18;366;2409,84;" + key + "\n" +
+                        "16.09.2024;27.10.2024;42;100000,00;19;366;2180,33;" + key + "\n" +
+                        "28.10.2024;31.12.2024;65;100000,00;21;366;3729,51;" + key + "\n" +
+                        "Итого;;366;;;;17500,01;\n");
 
     // 10 days of 1000 at 16 % / 150: 1000 x 0,16 x 10 / 150 = 10,666...; then a payment beyond the debt, reported.
     const CliRun paid =
         runCli({"--db", t.path(), "interest", "--principal", "1000,00", "--from", "01.02.2024", "--to", "29.02.2024",
                 "--payment", "10.02.2024=600", "--payment", "10.02.2024=500,5", "--per-day", "1/150"});
     QCOMPARE(paid.exitCode, 0);
-    QCOMPARE(paid.out, "01.02.2024;10.02.2024;10;1000,00;16;1/150;10,67\nИтого;;10;;;;10,67\n");
+    QCOMPARE(paid.out, "01.02.2024;10.02.2024;10;1000,00;16;1/150;10,67;неустойка по договору: доля ставки в день\n"
+                       "Итого;;10;;;;10,67;\n");
     QCOMPARE(paid.err, "Платёж от 10.02.2024 превышает остаток долга на 100,50 руб.\n");
 
+    // The civil days of 01.06.2015-31.07.2016 need the creditor's district; none is silently replaced.
     const CliRun old =
         runCli({"--db", t.path(), "interest", "--principal", "100000", "--from", "01.07.2016", "--to", "31.07.2016"});
-    QCOMPARE(old.exitCode, 0);
-    QCOMPARE(old.out, "01.07.2016;31.07.2016;31;100000,00;10,5;366;889,34\nИтого;;31;;;;889,34\n");
-    QVERIFY(old.err.startsWith("До 01.08.2016 статья 395 ГК РФ применяла иные ставки"));
+    QCOMPARE(old.exitCode, 1);
+    QCOMPARE(old.out, QString());
+    QVERIFY(old.err.contains("укажите федеральный округ"));
 
-    const CliRun early =
-        runCli({"--db", t.path(), "interest", "--principal", "100000", "--from", "01.07.2015", "--to", "31.07.2016"});
+    const CliRun early = runCli({"--db", t.path(), "interest", "--principal", "100000", "--from", "01.07.2015", "--to",
+                                 "31.07.2015", "--kind", "wages"});
     QCOMPARE(early.exitCode, 1);
     QVERIFY(early.err.contains("14.06.2016"));
 }
@@ -154,8 +160,9 @@ void TestCliCalc::shippedDatabase() {
     const CliRun interest =
         runCli({"--db", shipped, "interest", "--principal", "100000", "--from", "01.01.2024", "--to", "31.12.2024"});
     QCOMPARE(interest.exitCode, 0);
-    QVERIFY2(interest.out.startsWith("01.01.2024;28.07.2024;210;100000,00;16;366;9180,33\n"), qPrintable(interest.out));
-    QVERIFY2(interest.out.endsWith("\nИтого;;366;;;;17500,01\n"), qPrintable(interest.out));
+    QVERIFY2(interest.out.startsWith("01.01.2024;28.07.2024;210;100000,00;16;366;9180,33;ст. 395 ГК РФ"),
+             qPrintable(interest.out));
+    QVERIFY2(interest.out.endsWith("\nИтого;;366;;;;17500,01;\n"), qPrintable(interest.out));
     const CliRun inflation = runCli({"--db", shipped, "inflation", "--from", "01.1992", "--to", "12.1992"});
     QCOMPARE(inflation.out, "01.1992;12.1992;12;2608,85\n");
 }

@@ -215,8 +215,10 @@ void TestTfrmCalc::interestEqualsCli_data() {
     QTest::newRow("typed share, payment beyond the debt")
         << "1000" << QDate(2024, 9, 1) << QDate(2024, 10, 31) << QStringList{"10.09.2024=1500"} << "1/200" << "1/200"
         << "";
-    QTest::newRow("before 01.08.2016: the warning") << "50000" << QDate(2016, 1, 1) << QDate(2016, 12, 31)
-                                                    << QStringList{} << "годовая (ст. 395 ГК РФ)" << "" << "";
+    QTest::newRow("past the newest rate: the warning")
+        << "50000" << QDate(2024, 10, 1) << QDate(2025, 1, 31) << QStringList{} << "годовая (ст. 395 ГК РФ)"
+        << ""
+        << "";
 }
 
 void TestTfrmCalc::interestEqualsCli() {
@@ -502,8 +504,9 @@ void TestTfrmCalc::clipboardHoldsTableAndText() {
     QVERIFY(html.contains("Дата расчёта: 11.12.2026"));
     QVERIFY(data->hasText());
     const QStringList text = plain(data->text()).split('\n');
-    QVERIFY(text.contains("С\tПо\tДней\tДолг, руб.\tСтавка, %\tБаза\tПроценты, руб."));
-    QVERIFY(text.contains("01.01.2024\t15.03.2024\t75\t100 000,00\t16\t366\t3 278,69"));
+    QVERIFY(text.contains("С\tПо\tДней\tДолг, руб.\tСтавка, %\tБаза\tПроценты, руб.\tОснование"));
+    QVERIFY(text.contains("01.01.2024\t15.03.2024\t75\t100 000,00\t16\t366\t3 278,69\tст. 395 ГК РФ (ред. "
+                          "Федерального закона от 03.07.2016 № 315-ФЗ): ключевая ставка Банка России"));
     QVERIFY(text.contains(plain(w->currentReport().sentence)));
 }
 
@@ -523,7 +526,7 @@ void TestTfrmCalc::csvSavedAndReadBack() {
         const QByteArray bytes = f.readAll();
         QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
         const QStringList lines = QString::fromUtf8(bytes.mid(3)).split("\r\n");
-        const int head = int(lines.indexOf("С;По;Дней;Долг, руб.;Ставка, %;База;Проценты, руб."));
+        const int head = int(lines.indexOf("С;По;Дней;Долг, руб.;Ставка, %;База;Проценты, руб.;Основание"));
         QVERIFY(head > 0);
         const CliRun cli = runCli({"--db", m_db->path(), "interest", "--principal", "100000", "--from", "01.01.2024",
                                    "--to", "31.12.2024", "--payment", payments[0], "--payment", payments[1]});
@@ -580,7 +583,7 @@ static QString pdfText(const QString& path) {
 void TestTfrmCalc::pdfWrittenWithItsText() {
     auto w = makeWindow();
     w->show();
-    fillInterest(*w, "50000", QDate(2016, 7, 1), QDate(2016, 8, 31), {}, "годовая (ст. 395 ГК РФ)");
+    fillInterest(*w, "50000", QDate(2024, 10, 1), QDate(2025, 1, 31), {}, "годовая (ст. 395 ГК РФ)");
     QTemporaryDir out;
     const QString path = out.filePath("interest.pdf");
     m_prompts.setNextFileName(path);
@@ -600,7 +603,7 @@ void TestTfrmCalc::pdfWrittenWithItsText() {
     QVERIFY2(content.contains(plain(CalcExport::grouped(report.total[6], RegionalSettings::russian()))),
              qPrintable(content));
     QVERIFY2(content.contains(plain(report.sentence)), qPrintable(content));
-    QVERIFY2(content.contains("До 01.08.2016 статья 395 ГК РФ"), qPrintable(content));
+    QVERIFY2(content.contains("Ставка в базе известна по 28.10.2024"), qPrintable(content));
     QVERIFY2(content.contains("Дата расчёта: 11.12.2026"), qPrintable(content));
 
     // The chart goes to its page as a picture under its caption.
