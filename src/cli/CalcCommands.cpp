@@ -141,6 +141,8 @@ int runConvert(const CliContext& context) {
                              FormatFixed4(r.rate, sep), roubles}
                      .join(QLatin1Char(';')) +
                  QLatin1Char('\n'));
+        for (const QString& text : r.warnings)
+            writeErr(text + QLatin1Char('\n'));
     } catch (const AppError& e) {
         return fail(e.text(), 1);
     }

@@ -6,6 +6,7 @@
 #include "RateDownload.h"
 #include "RateRequest.h"
 #include "RateResponse.h"
+#include "SeriesCoverage.h"
 #include "common/AppError.h"
 #include "store/Database.h"
 #include "store/Series.h"
@@ -283,6 +284,7 @@ void UpdateAllTask::store() {
                 transaction.commit();
             }
         }
+        RecordCoveredThrough(m_db, series.table, m_current->to, m_clock.today());
     } catch (const AppError& e) {
         // The transaction is undone: the series stays as it was.
         endSeries(SeriesUpdateResult::Outcome::Failed, e.text());

@@ -1,3 +1,4 @@
+#include "KeyRates.h"
 #include "TestDb.h"
 #include "calc/DistrictRates.h"
 #include "calc/InterestCalculation.h"
@@ -42,21 +43,6 @@ private:
 namespace {
 Money rub(qint64 roubles) {
     return Money::fromKopecks(roubles * 100);
-}
-
-// The key (refinancing) rate as the bank set it, 2012-2025.
-void fillRates(TestDb& t) {
-    const std::pair<QDate, double> rates[] = {
-        {{2012, 9, 14}, 8.25},  {{2016, 1, 1}, 11},   {{2016, 6, 14}, 10.5},  {{2016, 9, 19}, 10},
-        {{2017, 3, 27}, 9.75},  {{2017, 5, 2}, 9.25}, {{2017, 6, 19}, 9},     {{2017, 9, 18}, 8.5},
-        {{2017, 10, 30}, 8.25}, {{2020, 2, 10}, 6},   {{2020, 4, 27}, 5.5},   {{2020, 6, 22}, 4.5},
-        {{2020, 7, 27}, 4.25},  {{2021, 3, 22}, 4.5}, {{2021, 12, 20}, 8.5},  {{2022, 2, 14}, 9.5},
-        {{2022, 2, 28}, 20},    {{2022, 4, 11}, 17},  {{2022, 5, 4}, 14},     {{2022, 5, 27}, 11},
-        {{2022, 6, 14}, 9.5},   {{2022, 7, 25}, 8},   {{2022, 9, 19}, 7.5},   {{2023, 12, 18}, 16},
-        {{2024, 7, 29}, 18},    {{2024, 9, 16}, 19},  {{2024, 10, 28}, 21},   {{2025, 6, 9}, 20},
-        {{2025, 7, 28}, 18},    {{2025, 9, 15}, 17},  {{2025, 10, 27}, 16.5}, {{2025, 12, 22}, 16}};
-    for (const auto& [day, rate] : rates)
-        t.add("refin", day, rate, {});
 }
 
 const DistrictRates& districts() {
@@ -105,7 +91,7 @@ const QString k395old = "ст. 395 ГК РФ (ред. до 01.06.2015)";
 void TestInterestKinds::check() {
     QFETCH(InterestRequest, request);
     TestDb t;
-    fillRates(t);
+    AddKeyRates(t);
     const SeriesHistory rates(t.db(), "refin", RegionalSettings::russian());
     const InterestResult r = CalculateInterest(rates, request, &districts());
     QTEST(periodsText(r), "periods");
@@ -403,7 +389,7 @@ void TestInterestKinds::districtMissing() {
     QFETCH(QString, district);
     QFETCH(QString, message);
     TestDb t;
-    fillRates(t);
+    AddKeyRates(t);
     const SeriesHistory rates(t.db(), "refin", RegionalSettings::russian());
     InterestRequest r = request(InterestKind::Civil, 100000, QDate(2016, 7, 1), QDate(2016, 8, 31));
     r.district = district;
@@ -423,7 +409,7 @@ void TestInterestKinds::staleRate() {
     // 30.12.2026, 1/300 under the rule of 2025-2026, and from 01.01.2027 the permanent rule's 1/150.
     // 16000 x 30 / 300 = 1600; 16000 x 60 / 150 = 6400; 16000 x 2 / 300 = 106,666...; 16000 x 5 / 150 = 533,333...
     TestDb t;
-    fillRates(t);
+    AddKeyRates(t);
     const InterestRequest r = request(InterestKind::TaxOrg, 100000, QDate(2026, 10, 1), QDate(2027, 1, 5));
     const QString warning = "Ставка в базе известна по 22.12.2025; для дней после этой даты взята ставка 16 %. "
                             "Обновите ставку (Файл → Обновить все курсы и ставку…).";

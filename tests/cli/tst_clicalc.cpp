@@ -1,4 +1,5 @@
 #include "CliRun.h"
+#include "KeyRates.h"
 #include "TestDb.h"
 #include "store/SeriesFacts.h"
 
@@ -13,6 +14,10 @@ private slots:
     void interest();
     void interestBadArguments_data();
     void interestBadArguments();
+    void interestOptions_data();
+    void interestOptions();
+    void interestUsageListsKinds();
+    void convertOldRate();
     void inflation();
     void shippedDatabase();
 };
@@ -137,6 +142,120 @@ void TestCliCalc::interestBadArguments() {
     QCOMPARE(r.exitCode, 2);
     QCOMPARE(r.out, QString());
     QCOMPARE(r.err, message + '\n');
+}
+
+void TestCliCalc::interestOptions_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("total"); // the last line of the output
+    QTest::addColumn<QString>("err");   // what stderr contains
+    // Each figure is worked by hand in tst_interestkinds; the last row: 16500 / 365 = 45,205... for 21.12.2025 and
+    // 32000 / 365 = 87,671... for 22-23.12.2025.
+    QTest::newRow("--kind wages") << QStringList{"--kind", "wages",      "--principal", "25000",
+                                                 "--from", "21.09.2016", "--to",        "07.11.2016"}
+                                  << 0 << "Итого;;48;;;;700,00;"
+                                  << "";
+    QTest::newRow("--kind housing") << QStringList{"--kind",    "housing",         "--principal", "10000",
+                                                   "--from",    "11.01.2024",      "--to",        "30.06.2024",
+                                                   "--payment", "30.06.2024=10000"}
+                                    << 0 << "Итого;;172;;;;789,23;"
+                                    << "";
+    QTest::newRow("--kind tax-org") << QStringList{"--kind", "tax-org",    "--principal", "100000",
+                                                   "--from", "01.03.2025", "--to",        "30.06.2025"}
+                                    << 0 << "Итого;;122;;;;12666,67;"
+                                    << "";
+    QTest::newRow("--kind tax-person") << QStringList{"--kind", "tax-person", "--principal", "100000",
+                                                      "--from", "01.03.2025", "--to",        "30.06.2025"}
+                                       << 0 << "Итого;;122;;;;8466,67;"
+                                       << "";
+    QTest::newRow("--debt") << QStringList{"--principal", "10000",           "--from", "01.03.2024",
+                                           "--to",        "31.03.2024",      "--debt", "15.03.2024=20000",
+                                           "--payment",   "20.03.2024=25000"}
+                            << 0 << "Итого;;37;;;;163,93;"
+                            << "";
+    QTest::newRow("--moratorium") << QStringList{"--principal", "500000",     "--from",      "01.02.2022",
+                                                 "--to",        "31.10.2022", "--moratorium"}
+                                  << 0 << "Итого;;273;;;;15184,93;"
+                                  << "";
+    QTest::newRow("without --moratorium")
+        << QStringList{"--principal", "500000", "--from", "01.02.2022", "--to", "31.10.2022"} << 0
+        << "Итого;;273;;;;43212,34;"
+        << "";
+    QTest::newRow("--district") << QStringList{"--principal", "100000",     "--from",     "31.07.2016",
+                                               "--to",        "01.08.2016", "--district", "северо-кавказский"}
+                                << 0 << "Итого;;2;;;;46,89;"
+                                << "";
+    QTest::newRow("--rate-on") << QStringList{"--principal", "100000",     "--from",    "01.05.2015",
+                                              "--to",        "31.05.2015", "--rate-on", "10.08.2016"}
+                               << 0 << "Итого;;31;;;;904,17;"
+                               << "";
+    QTest::newRow("--year actual") << QStringList{"--principal", "100000",     "--from", "01.01.2015",
+                                                  "--to",        "31.05.2015", "--year", "actual"}
+                                   << 0 << "Итого;;151;;;;3413,01;"
+                                   << "";
+    QTest::newRow("unknown kind") << QStringList{"--kind", "loan",       "--principal", "1",
+                                                 "--from", "01.03.2024", "--to",        "31.03.2024"}
+                                  << 2 << ""
+                                  << "Вид расчёта «loan» неизвестен.";
+    QTest::newRow("unknown district") << QStringList{"--principal", "1",          "--from",     "01.03.2016",
+                                                     "--to",        "31.03.2016", "--district", "Москва"}
+                                      << 2 << ""
+                                      << "Федеральный округ «Москва» неизвестен. Известные округа: Центральный, "
+                                         "Северо-Западный, Южный, Северо-Кавказский, Приволжский, Уральский, "
+                                         "Сибирский, Дальневосточный, Крымский.";
+    QTest::newRow("district without shipped rates")
+        << QStringList{"--principal", "1", "--from", "01.03.2016", "--to", "31.03.2016", "--district", "уральский"} << 1
+        << ""
+        << "для округа «Уральский»";
+    QTest::newRow("--year other than actual")
+        << QStringList{"--principal", "1", "--from", "01.03.2015", "--to", "31.03.2015", "--year", "365"} << 2 << ""
+        << "только значение actual";
+    QTest::newRow("--per-day with a kind of its own")
+        << QStringList{"--kind", "wages",  "--per-day",  "1/300", "--principal",
+                       "1",      "--from", "01.03.2024", "--to",  "31.03.2024"}
+        << 2 << ""
+        << "только для вида per-day";
+    QTest::newRow("bad --debt") << QStringList{"--principal", "1",          "--from", "01.03.2024",
+                                               "--to",        "31.03.2024", "--debt", "15.03.2024"}
+                                << 2 << ""
+                                << "Долг «15.03.2024» нужно указать как ДД.ММ.ГГГГ=СУММА";
+    QTest::newRow("past the newest rate")
+        << QStringList{"--principal", "100000", "--from", "21.12.2025", "--to", "23.12.2025"} << 0
+        << "Итого;;3;;;;132,88;"
+        << "Ставка в базе известна по 22.12.2025; для дней после этой даты взята ставка 16 %.";
+}
+
+void TestCliCalc::interestOptions() {
+    QFETCH(QStringList, args);
+    TestDb t;
+    AddKeyRates(t);
+    const CliRun r = runCli(QStringList{"--db", t.path(), "interest"} + args);
+    QTEST(r.exitCode, "exitCode");
+    const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
+    QTEST(lines.isEmpty() ? QString() : lines.last(), "total");
+    QFETCH(QString, err);
+    if (err.isEmpty())
+        QCOMPARE(r.err, QString());
+    else
+        QVERIFY2(r.err.contains(err), qPrintable(r.err));
+}
+
+void TestCliCalc::interestUsageListsKinds() {
+    TestDb t;
+    const CliRun r = runCli({"--db", t.path(), "interest"});
+    QCOMPARE(r.exitCode, 2);
+    for (const char* kind : {"civil — проценты по ст. 395 ГК РФ", "wages", "housing", "tax-person", "tax-org",
+                             "per-day", "--moratorium", "--district ОКРУГ", "--rate-on", "--year actual", "--debt"})
+        QVERIFY2(r.err.contains(QString::fromUtf8(kind)), kind);
+}
+
+void TestCliCalc::convertOldRate() {
+    TestDb t;
+    t.add("USD", QDate(2024, 12, 28), 1, 101.6797, 4);
+    const CliRun r = runCli({"--db", t.path(), "convert", "--series", "USD", "--on", "15.01.2025", "--amount", "1"});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, "1;28.12.2024;1;101,6797;101,68\n");
+    QCOMPARE(r.err, "Курс установлен 28.12.2024; более поздних курсов в базе нет.\n");
 }
 
 void TestCliCalc::inflation() {

@@ -3,6 +3,7 @@
 #include "TestDb.h"
 #include "net/HttpClient.h"
 #include "net/UpdateAllTask.h"
+#include "store/SeriesFacts.h"
 #include "store/TableCatalog.h"
 
 #include <QElapsedTimer>
@@ -147,6 +148,11 @@ void TestUpdateAllTask::updatesEverySeries() {
                                 "R01700J 01.01.2005-12.12.2026", "KeyRate 2025-12-23-2026-12-11"})
         QVERIFY2(requested.contains(QString::fromLatin1(request)), request);
     QCOMPARE(requested.size(), 31);
+    // Each stored series is known through the last day asked, never past today; a failed one is not.
+    const SeriesFacts facts(m_db->db());
+    QCOMPARE(facts.coveredThrough("refin"), QDate(2026, 12, 11));
+    QCOMPARE(facts.coveredThrough("USD"), QDate(2026, 12, 11));
+    QCOMPARE(facts.coveredThrough("GBP"), QDate());
 
     // Once current, a second update adds nothing to any series.
     m_service = std::make_unique<FakeRateService>();
