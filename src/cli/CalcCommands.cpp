@@ -295,10 +295,67 @@ int runInterest(const CliContext& context) {
     return 0;
 }
 
+namespace {
+// "DD.MM.YYYY;DD.MM.YYYY;INDEX;INDEXED SUM;INCREASE"
+int runIndexation(const CliContext& context, const Options& o, const QString& use) {
+    const QChar sep = context.regional.decimalSeparator;
+    IndexationRequest request;
+    for (const QString& name : {QStringLiteral("--from"), QStringLiteral("--to")}) {
+        const auto day = readDay(context, o.value(name));
+        if (!day)
+            return fail(badDate(o.value(name)), 2);
+        (name == QLatin1String("--from") ? request.from : request.to) = *day;
+    }
+    if (!o.has(QStringLiteral("--amount")))
+        return fail(use, 2);
+    const QString given = o.value(QStringLiteral("--amount"));
+    const auto amount = Money::parse(given, sep);
+    if (!amount)
+        return fail(badAmount(given), 2);
+    request.amount = *amount;
+    for (const QString& payment : o.all(QStringLiteral("--payment"))) {
+        const auto paid = datedAmount(context, payment);
+        if (!paid)
+            return fail(QStringLiteral("Платёж «%1» нужно указать как ДД.ММ.ГГГГ=СУММА.").arg(payment), 2);
+        request.payments.append({paid->first, paid->second});
+    }
+    const QString fault = IndexationRequestError(request);
+    if (!fault.isEmpty())
+        return fail(fault, 2);
+    Database db;
+    const auto prices = readSeries(context, db, QStringLiteral("price"));
+    if (!prices)
+        return 1;
+    try {
+        const IndexationResult r = IndexByDays(*prices, request);
+        for (const QString& text : r.reports)
+            writeErr(text + QLatin1Char('\n'));
+        writeOut(QStringList{context.regional.formatDate(request.from), context.regional.formatDate(request.to),
+                             FormatHundredths(r.indexHundredths, sep), r.indexed.toText(sep), r.increase.toText(sep)}
+                     .join(QLatin1Char(';')) +
+                 QLatin1Char('\n'));
+    } catch (const AppError& e) {
+        return fail(e.text(), 1);
+    }
+    return 0;
+}
+} // namespace
+
 int runInflation(const CliContext& context) {
-    const QString use = QStringLiteral("Использование: tarvel-cli [--db ФАЙЛ] inflation --from ММ.ГГГГ --to ММ.ГГГГ");
-    const Options o(context.args, {QStringLiteral("--from"), QStringLiteral("--to")}, {});
+    const QString use =
+        QStringLiteral("Использование: tarvel-cli [--db ФАЙЛ] inflation --from ММ.ГГГГ --to ММ.ГГГГ\n"
+                       "       tarvel-cli [--db ФАЙЛ] inflation --from ДД.ММ.ГГГГ --to ДД.ММ.ГГГГ --amount СУММА "
+                       "[--payment ДД.ММ.ГГГГ=СУММА]...");
+    const Options o(
+        context.args,
+        {QStringLiteral("--from"), QStringLiteral("--to"), QStringLiteral("--amount"), QStringLiteral("--payment")},
+        {QStringLiteral("--payment")});
     if (!o.ok || !o.has(QStringLiteral("--from")) || !o.has(QStringLiteral("--to")))
+        return fail(use, 2);
+    // Days (DD.MM.YYYY) ask for the indexation of a sum; months (MM.YYYY) for the cumulative index alone.
+    if (o.value(QStringLiteral("--from")).count(QLatin1Char('.')) == 2)
+        return runIndexation(context, o, use);
+    if (o.has(QStringLiteral("--amount")) || o.has(QStringLiteral("--payment")))
         return fail(use, 2);
     const auto from = ParseMonth(o.value(QStringLiteral("--from")));
     const auto to = ParseMonth(o.value(QStringLiteral("--to")));

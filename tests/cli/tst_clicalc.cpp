@@ -19,6 +19,7 @@ private slots:
     void interestUsageListsKinds();
     void convertOldRate();
     void inflation();
+    void inflationByDays();
     void shippedDatabase();
 };
 
@@ -271,6 +272,34 @@ void TestCliCalc::inflation() {
     QCOMPARE(missing.err, "Нет индекса потребительских цен за 01.1993: накопленный индекс не рассчитан.\n");
     QCOMPARE(runCli({"--db", t.path(), "inflation", "--from", "13.1992", "--to", "12.1992"}).exitCode, 2);
     QCOMPARE(runCli({"--db", t.path(), "inflation", "--from", "12.1992", "--to", "01.1992"}).exitCode, 2);
+}
+
+void TestCliCalc::inflationByDays() {
+    TestDb t;
+    const double y2022[] = {100.99, 101.17, 107.61, 101.56, 100.12, 99.65,
+                            99.61,  99.48,  100.05, 100.18, 100.37, 100.78};
+    for (int m = 1; m <= 12; ++m)
+        t.add("price", QDate(2022, m, 1), QString(), y2022[m - 1]);
+    // Worked by hand in tst_inflationcalculation: the year's product applied once, and partial months with a
+    // payment.
+    const CliRun year =
+        runCli({"--db", t.path(), "inflation", "--from", "01.01.2022", "--to", "31.12.2022", "--amount", "10000000"});
+    QCOMPARE(year.exitCode, 0);
+    QCOMPARE(year.out, "01.01.2022;31.12.2022;111,92;11192283,57;1192283,57\n");
+    const CliRun paid = runCli({"--db", t.path(), "inflation", "--from", "15.01.2022", "--to", "10.03.2022", "--amount",
+                                "100000", "--payment", "20.02.2022=30000"});
+    QCOMPARE(paid.out, "15.01.2022;10.03.2022;104,22;103366,36;3366,36\n");
+    QCOMPARE(paid.err, QString());
+    // The month form is unchanged and takes no amount; the day form needs one.
+    QCOMPARE(runCli({"--db", t.path(), "inflation", "--from", "01.2022", "--to", "12.2022"}).out,
+             "01.2022;12.2022;12;111,92\n");
+    QCOMPARE(runCli({"--db", t.path(), "inflation", "--from", "01.2022", "--to", "12.2022", "--amount", "1"}).exitCode,
+             2);
+    QCOMPARE(runCli({"--db", t.path(), "inflation", "--from", "01.01.2022", "--to", "31.12.2022"}).exitCode, 2);
+    const CliRun outside = runCli({"--db", t.path(), "inflation", "--from", "01.01.2022", "--to", "31.01.2022",
+                                   "--amount", "1", "--payment", "01.02.2022=1"});
+    QCOMPARE(outside.exitCode, 2);
+    QCOMPARE(outside.err, "Платёж от 01.02.2022 лежит вне периода индексации с 01.01.2022 по 31.01.2022.\n");
 }
 
 void TestCliCalc::shippedDatabase() {

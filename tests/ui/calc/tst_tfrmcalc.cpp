@@ -392,11 +392,12 @@ void TestTfrmCalc::inflationEqualsCli() {
     QCOMPARE(report.rows[0].mid(0, 2), (QStringList{"01.2024", "100,86"}));
     QCOMPARE(report.total, (QStringList{"Итого за " + line[2] + " мес.", "", line[3]}));
     QCOMPARE(report.rows.last()[2], line[3]);
-    // 100,86 x 100,68 x 100,39 / 10 000 = 101,9418... -> 101,94 %; the sum indexed by the index shown.
+    // 100,86 x 100,68 x 100,39 / 10 000 = 101,9418... -> 101,94 %; the sum indexed by the exact product, rounded
+    // once: 100 000 x 1,0086 x 1,0068 x 1,0039 = 101 941,8768...
     QCOMPARE(line[3], QStringLiteral("101,94"));
     QCOMPARE(plain(report.sentence),
              QStringLiteral("Индекс потребительских цен за период с 01.2024 по 03.2024 составляет 101,94 %. Сумма "
-                            "100 000,00 руб. с учётом индексации составляет 101 940,00 руб."));
+                            "100 000,00 руб. с учётом индексации составляет 101 941,88 руб."));
     QCOMPARE(CalcInflationPage::indexedAmount(Money::fromKopecks(1), 10150).kopecks(), 1); // 1,015 -> 1
     QCOMPARE(CalcInflationPage::indexedAmount(Money::fromKopecks(10), 10150).kopecks(), 10); // 10,15 -> 10
     QCOMPARE(CalcInflationPage::indexedAmount(Money::fromKopecks(100), 10150).kopecks(), 102); // 101,5 -> 102
