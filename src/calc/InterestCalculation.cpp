@@ -169,17 +169,18 @@ Fixed4 Engine::keyRate(QDate day) {
 Fixed4 Engine::districtRate(QDate day) {
     const QString period = QStringLiteral("с 01.06.2015 по 31.07.2016");
     const QStringList shipped = m_districts ? m_districts->shippedDistricts() : QStringList();
-    const QString known = shipped.isEmpty() ? QStringLiteral("в программе их нет") : shipped.join(QStringLiteral(", "));
+    const QString known = shipped.isEmpty()
+                              ? QStringLiteral("ставки по округам не загружены")
+                              : QStringLiteral("ставки есть для округов: ") + shipped.join(QStringLiteral(", "));
     if (m_request.district.trimmed().isEmpty())
         throw AppError(QStringLiteral("Для дней %1 статья 395 ГК РФ применяет среднюю ставку по вкладам физических лиц "
-                                      "в федеральном округе кредитора: укажите федеральный округ (ставки есть для "
-                                      "округов: %2).")
+                                      "в федеральном округе кредитора: укажите федеральный округ (%2).")
                            .arg(period, known));
     const QString district = DistrictRates::canonicalName(m_request.district);
     const auto rate = m_districts && !district.isEmpty() ? m_districts->rateOn(district, day) : std::nullopt;
     if (!rate)
         throw AppError(QStringLiteral("В программе нет средних ставок по вкладам физических лиц для округа «%1» за "
-                                      "дни %2 (ставки есть для округов: %3): расчёт за эти дни невозможен.")
+                                      "дни %2 (%3): расчёт за эти дни невозможен.")
                            .arg(m_request.district.trimmed(), period, known));
     return *rate;
 }
