@@ -31,7 +31,8 @@ constexpr int kGivenShare = -3; // 1/N of the request
 constexpr int kNothing = 0;     // the day accrues nothing
 
 // One dated rule of a kind: it governs the days from `from` to `to` (inclusive; invalid: open) whose number in
-// their debt's delay lies in [firstDay, lastDay] (lastDay 0: open). The first matching row of the kind decides.
+// their debt's delay lies in [firstDay, lastDay] (lastDay 0: open), of the debts whose delay began by `delayTo`
+// when that is given. The first matching row of the kind decides.
 struct KindRule {
     InterestKind kind;
     QDate from;
@@ -42,6 +43,7 @@ struct KindRule {
     RateSource rate;
     qint64 capCount; // the rate is at most this many ten-thousandths of a percent; 0: no cap
     const char* basis;
+    QDate delayTo = {}; // only for a debt whose delay began on or before this day; invalid: any debt
 };
 
 const QDate kOpen;
@@ -98,6 +100,11 @@ const std::vector<KindRule>& kindRules() {
         {InterestKind::TaxOrg, QDate(2025, 1, 1), QDate(2026, 12, 31), 91, 0, 300, RateSource::Day, 0,
          "п. 5.1 ст. 75 НК РФ (ред. федеральных законов от 29.10.2024 № 362-ФЗ, от 28.11.2025 № 425-ФЗ): "
          "1/300 ключевой ставки с 91-го дня"},
+        // Arrears formed before 01.10.2017 keep 1/300 (the new p. 4 applies to arrears formed from that day).
+        {InterestKind::TaxOrg, QDate(2017, 10, 1), kOpen, 1, 0, 300, RateSource::Day, 0,
+         "ст. 75 НК РФ: недоимка, образовавшаяся до 01.10.2017, — 1/300 ставки (Федеральный закон от 30.11.2016 "
+         "№ 401-ФЗ; решение ФНС России от 05.10.2018 № СА-4-9/19520@)",
+         QDate(2017, 9, 30)},
         {InterestKind::TaxOrg, QDate(2017, 10, 1), kOpen, 1, 30, 300, RateSource::Day, 0,
          "подп. 1 п. 4 ст. 75 НК РФ (ред. Федерального закона от 30.11.2016 № 401-ФЗ): 1/300 ключевой ставки за "
          "дни 1–30"},
@@ -115,10 +122,11 @@ const std::vector<KindRule>& kindRules() {
 const KindRule kMoratorium{
     InterestKind::Civil, QDate(2022, 4, 1), QDate(2022, 10, 1), 1, 0, kNothing, RateSource::Day, 0, nullptr};
 
-const KindRule& ruleFor(InterestKind kind, QDate day, int dayNumber) {
+const KindRule& ruleFor(InterestKind kind, QDate day, QDate delayStart, int dayNumber) {
     for (const KindRule& r : kindRules()) {
         if (r.kind == kind && (!r.from.isValid() || day >= r.from) && (!r.to.isValid() || day <= r.to) &&
-            dayNumber >= r.firstDay && (r.lastDay == 0 || dayNumber <= r.lastDay))
+            (!r.delayTo.isValid() || delayStart <= r.delayTo) && dayNumber >= r.firstDay &&
+            (r.lastDay == 0 || dayNumber <= r.lastDay))
             return r;
     }
     throw AppError(QStringLiteral("Для %1 нет правила расчёта на %2.").arg(InterestKindTitle(kind), date(day)));
@@ -191,7 +199,7 @@ void Engine::accrue(const Stretch& s) {
     std::optional<Fixed4> oneDayRate;
     for (QDate day = s.from; day <= s.to; day = day.addDays(1)) {
         const int number = int(s.delayStart.daysTo(day)) + 1;
-        const KindRule& rule = ruleFor(m_kind, day, number);
+        const KindRule& rule = ruleFor(m_kind, day, s.delayStart, number);
         const bool suspended = moratorium && day >= moratoriumFrom && day <= moratoriumTo;
         int divisor = suspended ? kNothing : rule.divisor;
         const char* basis = suspended ? nullptr : rule.basis;
