@@ -161,6 +161,7 @@ private:
     const InterestKind m_kind;
     const QDate m_knownThrough;
     bool m_stale = false;
+    const char* m_lastBasis = nullptr; // the rule of the last period; nullptr: the moratorium
     InterestResult m_result;
 };
 
@@ -232,12 +233,11 @@ void Engine::accrue(const Stretch& s) {
             divisor = QDate::isLeapYear(day.year()) ? 366 : 365;
         else if (divisor == kYear360)
             divisor = 360;
-        const QString ruleText = basis ? QString::fromUtf8(basis) : MoratoriumBasis();
-
         if (!m_result.periods.isEmpty()) {
+            // Rules are compared by their row's text pointer: a text is made only for a new row.
             InterestPeriod& prev = m_result.periods.back();
             if (prev.debtIndex == s.debt && prev.to.addDays(1) == day && prev.debt == s.amount && prev.rate == rate &&
-                prev.basis == divisor && prev.perDay == perDay && prev.rule == ruleText &&
+                prev.basis == divisor && prev.perDay == perDay && m_lastBasis == basis &&
                 (perDay || prev.from.year() == day.year())) {
                 prev.to = day;
                 ++prev.days;
@@ -252,8 +252,9 @@ void Engine::accrue(const Stretch& s) {
         period.basis = divisor;
         period.perDay = perDay;
         period.debtIndex = s.debt;
-        period.rule = ruleText;
+        period.rule = basis ? QString::fromUtf8(basis) : MoratoriumBasis();
         m_result.periods.append(period);
+        m_lastBasis = basis;
     }
 }
 
