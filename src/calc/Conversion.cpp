@@ -31,6 +31,11 @@ ConversionResult recordInForce(const SeriesHistory& currency, QDate day, Convers
             QStringLiteral("В записи от %1 номинал равен нулю или не указан: пересчёт невозможен.").arg(date));
     if (r.rate.count() <= 0)
         throw AppError(QStringLiteral("В записи от %1 курс равен нулю или не указан: пересчёт невозможен.").arg(date));
+    // Rates are not set on weekends and holidays, so a few days' gap is normal; a longer one past what the
+    // updates covered means the newer rates were never fetched.
+    const QDate known = currency.knownThrough();
+    if (r.recordDate.daysTo(day) > 10 && (!known.isValid() || day > known))
+        r.warnings.append(OldRateWarning(r.recordDate));
     return r;
 }
 
@@ -41,6 +46,11 @@ Money rounded(const BigInt& numerator, const BigInt& denominator) {
     return Money::fromKopecks(*q);
 }
 } // namespace
+
+QString OldRateWarning(QDate recordDate) {
+    return QStringLiteral("Курс установлен %1; более поздних курсов в базе нет.")
+        .arg(RegionalSettings::russian().formatDate(recordDate));
+}
 
 ConversionResult ConvertToRoubles(const SeriesHistory& currency, QDate day, Money amount) {
     ConversionResult r = recordInForce(currency, day, ConversionDirection::ToRoubles);

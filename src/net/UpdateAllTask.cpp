@@ -6,6 +6,7 @@
 #include "RateDownload.h"
 #include "RateRequest.h"
 #include "RateResponse.h"
+#include "SeriesCoverage.h"
 #include "common/AppError.h"
 #include "store/Database.h"
 #include "store/IsoDate.h"
@@ -291,6 +292,7 @@ void UpdateAllTask::store() {
         }
         if (added > 0)
             addedRange(series.table, result);
+        RecordCoveredThrough(m_db, series.table, m_current->to, m_clock.today());
     } catch (const AppError& e) {
         // The transaction is undone: the series stays as it was.
         endSeries(SeriesUpdateResult::Outcome::Failed, e.text());
@@ -304,7 +306,7 @@ void UpdateAllTask::addedRange(const QString& table, SeriesUpdateResult& result)
     // Every day asked lies after the series' newest record: what lies there now was added.
     Statement range(m_db,
                     QStringLiteral("SELECT min(CURDATE), max(CURDATE) FROM \"%1\" WHERE CURDATE >= ?").arg(table));
-    range.bindText(1, IsoDateText(result.from));
+    range.bindText(1, isoDateText(result.from));
     if (range.step()) {
         result.firstAdded = QDate::fromString(range.columnText(0), Qt::ISODate);
         result.lastAdded = QDate::fromString(range.columnText(1), Qt::ISODate);

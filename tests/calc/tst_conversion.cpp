@@ -2,6 +2,7 @@
 #include "calc/Conversion.h"
 #include "calc/SeriesHistory.h"
 #include "common/AppError.h"
+#include "store/SeriesFacts.h"
 
 #include <QtTest>
 
@@ -12,6 +13,8 @@ private slots:
     void convert();
     void refused_data();
     void refused();
+    void oldRate_data();
+    void oldRate();
 };
 
 namespace {
@@ -134,6 +137,30 @@ void TestConversion::refused() {
             QCOMPARE(e.text(), message);
         }
     }
+}
+
+void TestConversion::oldRate_data() {
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<QDate>("coveredThrough"); // the last day an update asked for; invalid: none
+    QTest::addColumn<QStringList>("warnings");
+    const QStringList warned{"Курс установлен 28.12.2024; более поздних курсов в базе нет."};
+    QTest::newRow("10 days after the newest") << QDate(2025, 1, 7) << QDate() << QStringList();
+    QTest::newRow("11 days after the newest") << QDate(2025, 1, 8) << QDate() << warned;
+    QTest::newRow("an update covered the day") << QDate(2025, 1, 8) << QDate(2025, 1, 8) << QStringList();
+    QTest::newRow("past what the update covered") << QDate(2025, 1, 9) << QDate(2025, 1, 8) << warned;
+    // An old record with newer ones after it is simply the rate of that day.
+    QTest::newRow("a newer record exists") << QDate(2001, 6, 1) << QDate() << QStringList();
+}
+
+void TestConversion::oldRate() {
+    QFETCH(QDate, day);
+    QFETCH(QDate, coveredThrough);
+    TestDb t;
+    fill(t);
+    SeriesFacts(t.db()).recordCoveredThrough("USD", coveredThrough);
+    const SeriesHistory h(t.db(), "USD", RegionalSettings::russian());
+    QTEST(ConvertToRoubles(h, day, Money::fromKopecks(100)).warnings, "warnings");
+    QTEST(ConvertFromRoubles(h, day, Money::fromKopecks(100)).warnings, "warnings");
 }
 
 QTEST_GUILESS_MAIN(TestConversion)

@@ -51,6 +51,14 @@ void TestCliInstall::installedDumpPrintsShippedDollars() {
     QVERIFY(QFile::exists(copy));
     QSettings settings(root.filePath("home/.config/Quorvane/Vendrick.ini"), QSettings::IniFormat);
     QCOMPARE(settings.value("Settings/Database").toString(), copy);
+    // The district deposit rates are installed with the program and found there: 31.07.2016 at the North
+    // Caucasus rate, 6660 / 366 = 18,196...; 01.08.2016 at the key rate, 10500 / 366 = 28,688...
+    const Result interest = run(prefix + "/bin/tarvel-cli",
+                                {"interest", "--principal", "100000", "--from", "31.07.2016", "--to", "01.08.2016",
+                                 "--district", "Северо-Кавказский"},
+                                env);
+    QVERIFY2(interest.exitCode == 0, qPrintable(interest.err));
+    QVERIFY2(interest.out.endsWith("\nИтого;;2;;;;46,89;\n"), qPrintable(interest.out));
 
     // The user changes a rate; later a writable data/main.db appears beside the program: the user's copy stays.
     {

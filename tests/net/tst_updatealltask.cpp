@@ -3,6 +3,7 @@
 #include "TestDb.h"
 #include "net/HttpClient.h"
 #include "net/UpdateAllTask.h"
+#include "store/SeriesFacts.h"
 #include "store/TableCatalog.h"
 
 #include <QElapsedTimer>
@@ -163,6 +164,11 @@ void TestUpdateAllTask::updatesEverySeries() {
         if (Catalog::lastQuotedDay(QString::fromLatin1(c.table)).isValid())
             QVERIFY2(!requested.join(' ').contains(QLatin1String(c.code)), c.code);
     }
+    // Each stored series is known through the last day asked, never past today; a failed one is not.
+    const SeriesFacts facts(m_db->db());
+    QCOMPARE(facts.coveredThrough("refin"), QDate(2026, 12, 11));
+    QCOMPARE(facts.coveredThrough("USD"), QDate(2026, 12, 11));
+    QCOMPARE(facts.coveredThrough("GBP"), QDate());
 
     // Once current, a second update adds nothing to any series.
     m_service = std::make_unique<FakeRateService>();

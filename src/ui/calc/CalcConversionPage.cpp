@@ -102,6 +102,7 @@ CalcReport CalcConversionPage::makeReport(const QString& code, const ConversionR
                              .arg(code, m_regional.formatDate(r.recordDate));
     report.sentence = QStringLiteral("%1 по официальному курсу Банка России на %2 (%3) = %4")
                           .arg(to ? currency : roubles, m_regional.formatDate(r.asked), rate, to ? roubles : currency);
+    report.warnings = r.warnings;
     if (!r.notice.isEmpty())
         report.warnings.append(r.notice);
     report.calculatedOn = m_clock.today();
