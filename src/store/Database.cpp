@@ -118,9 +118,14 @@ void Database::close() {
         m_db = nullptr;
     }
     m_transactionDepth = 0;
+    m_readOnly = false;
 }
 
-void Database::open(const QString& path) {
+QString Database::readOnlyNotice() {
+    return QStringLiteral("База открыта только для чтения: изменения, импорт и загрузка недоступны.");
+}
+
+void Database::open(const QString& path, Access access) {
     configureEngine();
     close();
     m_path = path;
@@ -134,14 +139,16 @@ void Database::open(const QString& path) {
     // Multi-thread mode, without the engine's lock on every call: a connection is only ever used by one thread at
     // a time, the window's or the CLI's main thread. The download's worker threads only transfer
     // (net/DownloadTask); the update stores its answers on the thread its task lives on (net/UpdateAllTask).
-    int rc = sqlite3_open_v2(native8.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int mode = access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    int rc = sqlite3_open_v2(native8.constData(), &db, mode | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const DatabaseError e(rc, engineMessage(db, rc));
         sqlite3_close_v2(db);
         throw openFailure(path, e);
     }
     m_db = db;
-    if (sqlite3_db_readonly(m_db, "main") == 1) {
+    m_readOnly = access == Access::ReadOnly;
+    if (!m_readOnly && sqlite3_db_readonly(m_db, "main") == 1) {
         close();
         throw AppError(QStringLiteral("Не удалось открыть базу данных «%1»: файл доступен только для чтения; он не "
                                       "изменён.")

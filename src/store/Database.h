@@ -42,11 +42,18 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    // Opens an existing Tarvel database for reading and writing in whatever journal mode it has; never creates
-    // one. Fails with a Russian message, the engine's text in parentheses.
-    void open(const QString& path);
+    enum class Access { ReadWrite, ReadOnly };
+
+    // Opens an existing Tarvel database in whatever journal mode it has; never creates one. For reading and
+    // writing it fails on a file that cannot be changed; for reading only, every write fails in the engine and
+    // the file stays as it is. Fails with a Russian message, the engine's text in parentheses.
+    void open(const QString& path, Access access = Access::ReadWrite);
     void close();
     bool isOpen() const { return m_db != nullptr; }
+    bool isReadOnly() const { return m_readOnly; }
+    // What a person is told once, and what every writing command gives as its reason, when the database is open
+    // for reading only.
+    static QString readOnlyNotice();
     QString path() const { return m_path; }
 
     // Makes a new database file with every table of the layout, in rollback-journal mode (a copy of the one file
@@ -84,6 +91,7 @@ private:
     sqlite3* m_db = nullptr;
     QString m_path;
     int m_transactionDepth = 0;
+    bool m_readOnly = false;
 };
 
 // A prepared statement, finalised when it goes out of scope.

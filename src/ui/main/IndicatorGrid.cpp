@@ -2,6 +2,7 @@
 
 #include "common/AppError.h"
 #include "common/Prompts.h"
+#include "store/Database.h"
 #include "store/TableObject.h"
 
 #include <QHeaderView>
@@ -15,7 +16,8 @@ IndicatorGrid::IndicatorGrid(TableObject& table, QList<IndicatorTableModel::Colu
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setTabKeyNavigation(true);
+    // Tab leaves the grid for the next control of the window; the arrows and Page keys move within it.
+    setTabKeyNavigation(false);
     setShowGrid(true);
     setWordWrap(false);
     setCornerButtonEnabled(false);
@@ -81,7 +83,9 @@ void IndicatorGrid::syncToCursor() {
 void IndicatorGrid::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::ControlModifier) {
         TableObject& t = table();
-        if (t.isOpen() && !t.isEmpty()) {
+        if (t.database().isReadOnly()) {
+            m_prompts.message(Database::readOnlyNotice());
+        } else if (t.isOpen() && !t.isEmpty()) {
             try {
                 if (m_prompts.confirm(QStringLiteral("Delete record?")))
                     t.remove();

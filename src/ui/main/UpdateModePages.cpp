@@ -1,8 +1,9 @@
 #include "ui/main/UpdateModePages.h"
 
-#include "ui/main/MainWindowLayout.h"
-#include "ui/common/MaskedDateEdit.h"
 #include "store/Series.h"
+#include "ui/common/MaskedDateEdit.h"
+#include "ui/main/MainWindowLayout.h"
+#include "ui/main/RadioTabStop.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -46,6 +47,7 @@ UpdateModePages::UpdateModePages(QWidget* window, const RegionalSettings& region
     rb3 = buttons[2];
     rb4 = buttons[3];
     rb2->setChecked(true);
+    makeOneTabStop({rb1, rb2, rb3, rb4});
     // Checking a mode from the program switches the page as a click does.
     for (QRadioButton* rb : buttons) {
         QObject::connect(rb, &QRadioButton::toggled, rb, [this](bool on) {
