@@ -9,6 +9,25 @@
 #include <QKeyEvent>
 #include <QTimer>
 
+namespace {
+constexpr int kRowHeight = 18;
+constexpr int kIndicatorWidth = 14;
+
+// The row indicator: a fixed column that marks the current record. Its size is known, so that the view does not
+// measure the text of hundreds of sections each time a mark moves.
+class RowIndicator : public QHeaderView {
+public:
+    explicit RowIndicator(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {
+        // As the view's own header: a click on a mark selects its row.
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+
+protected:
+    QSize sectionSizeFromContents(int) const override { return {kIndicatorWidth, kRowHeight}; }
+};
+} // namespace
+
 IndicatorGrid::IndicatorGrid(TableObject& table, QList<IndicatorTableModel::Column> columns, Prompts& prompts,
                              QWidget* parent)
     : QTableView(parent), m_model(new IndicatorTableModel(table, std::move(columns), this)), m_prompts(prompts) {
@@ -21,9 +40,10 @@ IndicatorGrid::IndicatorGrid(TableObject& table, QList<IndicatorTableModel::Colu
     setShowGrid(true);
     setWordWrap(false);
     setCornerButtonEnabled(false);
+    setVerticalHeader(new RowIndicator(this));
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setDefaultSectionSize(18);
-    verticalHeader()->setFixedWidth(14);
+    verticalHeader()->setDefaultSectionSize(kRowHeight);
+    verticalHeader()->setFixedWidth(kIndicatorWidth);
     verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionsMovable(false);

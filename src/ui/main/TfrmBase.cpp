@@ -103,12 +103,8 @@ TfrmBase::TfrmBase(const WindowServices& services, Prompts& prompts, Clock& cloc
     m_shell->loadCatalogue();
     LoadLang();
 
-    try {
-        m_store.tKurs.pointAt(QStringLiteral("USD"));
-        m_store.makeActive(m_store.tKurs);
-    } catch (const AppError& e) {
-        m_prompts.message(e.text());
-    }
+    // Selecting the dollar's entry points tKurs at USD and makes it the ActiveTable: opening it before as well
+    // would read the whole series twice.
     selectSeries(Series::Dollar);
     ShowRecordDates();
     m_startDirectory = QDir::currentPath();
