@@ -16,6 +16,22 @@ using MainWindowLayout::kLeftWidth;
 using MainWindowLayout::makeLabel;
 
 namespace {
+// A picture of the style, fetched when its page is first shown: two of the three pages are hidden at start.
+class StylePicture : public QLabel {
+public:
+    StylePicture(QStyle::StandardPixmap which, QWidget* parent) : QLabel(parent), m_which(which) {}
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        if (pixmap().isNull())
+            setPixmap(style()->standardIcon(m_which).pixmap(32, 32));
+        QLabel::showEvent(event);
+    }
+
+private:
+    QStyle::StandardPixmap m_which;
+};
+
 // A logo of the reference system whose file the import reads, drawn as a name plate.
 QLabel* makeLogo(QWidget* parent, const char* name, const QString& text, const QString& colour) {
     auto* logo = new QLabel(text, parent);
@@ -65,9 +81,8 @@ UpdateModePages::UpdateModePages(QWidget* window, const RegionalSettings& region
 
     auto* manual = new QWidget(nbAppl);
     manual->setObjectName(QStringLiteral("Manual"));
-    auto* manualIcon = new QLabel(manual);
+    auto* manualIcon = new StylePicture(QStyle::SP_FileDialogDetailedView, manual);
     manualIcon->setObjectName(QStringLiteral("imManual"));
-    manualIcon->setPixmap(window->style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(32, 32));
     manualIcon->setGeometry(10, 19, 32, 32);
     btnAdd = new QPushButton(QStringLiteral("Добавить"), manual);
     btnAdd->setObjectName(QStringLiteral("btnAdd"));
@@ -93,9 +108,8 @@ UpdateModePages::UpdateModePages(QWidget* window, const RegionalSettings& region
 
     auto* internet = new QWidget(nbAppl);
     internet->setObjectName(QStringLiteral("Internet"));
-    auto* internetIcon = new QLabel(internet);
+    auto* internetIcon = new StylePicture(QStyle::SP_DriveNetIcon, internet);
     internetIcon->setObjectName(QStringLiteral("imInternet"));
-    internetIcon->setPixmap(window->style()->standardIcon(QStyle::SP_DriveNetIcon).pixmap(32, 32));
     internetIcon->setGeometry(10, 19, 32, 32);
     makeLabel(internet, "Label2", QStringLiteral("С даты"), 62, 10);
     makeLabel(internet, "Label3", QStringLiteral("По дату"), 152, 10);
