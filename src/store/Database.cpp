@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QUrl>
 
 #include <sqlite3.h>
 
@@ -134,13 +135,29 @@ void Database::open(const QString& path, Access access) {
     if (info.exists() && info.isFile() && info.size() == 0)
         throw AppError(
             QStringLiteral("Файл «%1» пуст и не является базой данных Tarvel; он не изменён.").arg(native(path)));
+    try {
+        connect(path, access, false);
+    } catch (const DatabaseError& e) {
+        // A database in WAL mode needs its shared-memory file beside it even to be read; where none is left and
+        // the folder takes none (a read-only share), the engine can still read the file as one nobody changes.
+        const int code = e.code() & 0xff;
+        if (access != Access::ReadOnly || (code != SQLITE_READONLY && code != SQLITE_CANTOPEN))
+            throw;
+        connect(path, access, true);
+    }
+}
+
+void Database::connect(const QString& path, Access access, bool immutable) {
+    const QString absolutePath = QFileInfo(path).absoluteFilePath();
     sqlite3* db = nullptr;
-    const QByteArray native8 = info.absoluteFilePath().toUtf8();
+    const QByteArray native8 =
+        immutable ? QUrl::fromLocalFile(absolutePath).toEncoded() + "?immutable=1" : absolutePath.toUtf8();
     // Multi-thread mode, without the engine's lock on every call: a connection is only ever used by one thread at
     // a time, the window's or the CLI's main thread. The download's worker threads only transfer
     // (net/DownloadTask); the update stores its answers on the thread its task lives on (net/UpdateAllTask).
     const int mode = access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
-    int rc = sqlite3_open_v2(native8.constData(), &db, mode | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = sqlite3_open_v2(native8.constData(), &db, mode | SQLITE_OPEN_NOMUTEX | (immutable ? SQLITE_OPEN_URI : 0),
+                             nullptr);
     if (rc != SQLITE_OK) {
         const DatabaseError e(rc, engineMessage(db, rc));
         sqlite3_close_v2(db);

@@ -88,6 +88,10 @@ public:
     static QString schemaSql();
 
 private:
+    // The engine's connection and the proof that the file is a Tarvel database; `immutable` reads a file that
+    // nothing may change while it is open.
+    void connect(const QString& path, Access access, bool immutable);
+
     sqlite3* m_db = nullptr;
     QString m_path;
     int m_transactionDepth = 0;

@@ -20,6 +20,7 @@ private slots:
     void dump();
     void dumpUnknownTable();
     void shippedDatabaseHasEveryTable();
+    void readOnlyDatabase_data();
     void readOnlyDatabase();
 };
 
@@ -82,7 +83,15 @@ void TestCli::shippedDatabaseHasEveryTable() {
     }
 }
 
+void TestCli::readOnlyDatabase_data() {
+    QTest::addColumn<QByteArray>("journal");
+    // A database in WAL mode needs a file beside it to be read, which a read-only folder does not take.
+    QTest::newRow("rollback journal") << QByteArray("DELETE");
+    QTest::newRow("WAL") << QByteArray("WAL");
+}
+
 void TestCli::readOnlyDatabase() {
+    QFETCH(QByteArray, journal);
     QString whyNot;
     const QStringList prefix = Unprivileged::prefix(&whyNot);
     if (Unprivileged::privileged() && prefix.isEmpty())
@@ -93,12 +102,14 @@ void TestCli::readOnlyDatabase() {
     const QString file = folder + "/main.db";
     {
         TestDb t;
+        t.db().exec(QByteArray("PRAGMA journal_mode=" + journal).constData());
         t.add("USD", QDate(2009, 1, 10), 1, 29.3804, 1);
         t.db().close();
         QVERIFY(QFile::copy(t.path(), file));
     }
     Unprivileged::openToReading(folder);
-    QFile::setPermissions(root.path(), QFile::permissions(folder));
+    const auto giveBack = qScopeGuard([&] { Unprivileged::giveBack(folder); });
+    QFile::setPermissions(root.path(), QFile::permissions(folder) | QFileDevice::WriteOwner);
     const QByteArray before = [&] {
         QFile f(file);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -134,6 +145,7 @@ void TestCli::readOnlyDatabase() {
     QFile after(file);
     QVERIFY(after.open(QIODevice::ReadOnly));
     QCOMPARE(after.readAll(), before);
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"main.db"});
 }
 
 QTEST_GUILESS_MAIN(TestCli)

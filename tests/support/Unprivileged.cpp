@@ -33,8 +33,12 @@ QStringList prefix(QString* whyNot) {
 void openToReading(const QString& folder) {
     const auto readable = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
     const auto enterable = QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
-    QFile::setPermissions(folder, readable | enterable | QFileDevice::WriteOwner);
     for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files))
         QFile::setPermissions(file.filePath(), readable);
+    QFile::setPermissions(folder, readable | enterable);
+}
+
+void giveBack(const QString& folder) {
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 } // namespace Unprivileged

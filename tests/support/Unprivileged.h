@@ -11,6 +11,8 @@ bool privileged();
 // What to put before a program so that it runs as a user who cannot write to the files of this one: nothing for
 // an unprivileged process. Empty with `whyNot` filled when it cannot be done.
 QStringList prefix(QString* whyNot);
-// Lets nobody read the folder and the files in it, and keeps him from writing there.
+// Lets everyone read the folder and the files in it, and no one but a privileged user write there.
 void openToReading(const QString& folder);
+// Gives the folder back to its owner, so that the test's temporary folder can be removed.
+void giveBack(const QString& folder);
 } // namespace Unprivileged

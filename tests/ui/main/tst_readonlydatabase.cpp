@@ -135,6 +135,7 @@ void TestReadOnlyDatabase::startsOnAFileOfMode0444() {
     const QString folder = root.filePath("Tarvel");
     const QString copy = makeDatabase(folder);
     Unprivileged::openToReading(folder);
+    const auto giveBack = qScopeGuard([&] { Unprivileged::giveBack(folder); });
     // Mode 0444 (the bits of the current user follow from who runs the test).
     QCOMPARE(QFile::permissions(copy) & 0x7077,
              QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
@@ -149,7 +150,7 @@ void TestReadOnlyDatabase::startsOnAFileOfMode0444() {
     const QStringList prefix = Unprivileged::prefix(&whyNot);
     if (prefix.isEmpty())
         QSKIP(qPrintable(whyNot));
-    QFile::setPermissions(root.path(), QFile::permissions(folder));
+    QFile::setPermissions(root.path(), QFile::permissions(folder) | QFileDevice::WriteOwner);
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(kCopyVariable), copy);
