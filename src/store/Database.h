@@ -1,11 +1,13 @@
 #pragma once
 
+#include "TableCatalog.h"
 #include "common/AppError.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <array>
+#include <span>
 #include <vector>
 
 struct sqlite3;
@@ -45,8 +47,9 @@ public:
     enum class Access { ReadWrite, ReadOnly };
 
     // Opens an existing Tarvel database in whatever journal mode it has; never creates one. For reading and
-    // writing it fails on a file that cannot be changed; for reading only, every write fails in the engine and
-    // the file stays as it is. Fails with a Russian message, the engine's text in parentheses.
+    // writing it fails on a file that cannot be changed, and a database made before some tables were added gains
+    // them, empty, with nothing else changed; for reading only, every write fails in the engine and the file
+    // stays as it is. Fails with a Russian message, the engine's text in parentheses.
     void open(const QString& path, Access access = Access::ReadWrite);
     void close();
     bool isOpen() const { return m_db != nullptr; }
@@ -57,8 +60,9 @@ public:
     QString path() const { return m_path; }
 
     // Makes a new database file with every table of the layout, in rollback-journal mode (a copy of the one file
-    // is complete, and it works on a network share); refuses an existing file.
-    static void create(const QString& path);
+    // is complete, and it works on a network share); refuses an existing file. `tables`: those of an earlier
+    // layout, as an earlier version made them.
+    static void create(const QString& path, std::span<const TableInfo> tables = Catalog::tables());
 
     void exec(const char* sql);
     sqlite3* handle() const { return m_db; }
@@ -85,12 +89,13 @@ public:
 
     bool inTransaction() const { return m_transactionDepth > 0; }
 
-    static QString schemaSql();
+    static QString schemaSql(std::span<const TableInfo> tables = Catalog::tables());
 
 private:
     // The engine's connection and the proof that the file is a Tarvel database; `immutable` reads a file that
     // nothing may change while it is open.
     void connect(const QString& path, Access access, bool immutable);
+    void addMissingTables();
 
     sqlite3* m_db = nullptr;
     QString m_path;
@@ -118,6 +123,8 @@ public:
     int parameterIndex(const char* name) const;
     // true while a row is available; throws on an engine error.
     bool step();
+    // A column of the current row as text; null for an empty column.
+    QString columnText(int column) const;
     sqlite3_stmt* handle() const { return m_stmt; }
 
 private:

@@ -182,6 +182,8 @@ private:
     // The download's range for the series shown: from the day after its newest record (the current record
     // after a change of series), or from the bank's first day for an empty series, to `to`.
     void proposeDownloadRange(QDate to);
+    // What the window's commands are handed.
+    CommandServices commandServices() { return {this, m_store, m_http, m_prompts, m_clock, m_regional}; }
 
     Database& m_db;
     Settings& m_settings;
