@@ -3,8 +3,6 @@
 #include "common/AppError.h"
 #include "common/Clock.h"
 #include "common/Prompts.h"
-#include "common/Settings.h"
-#include "net/ConnectionSettings.h"
 #include "net/RateDownload.h"
 #include "net/RateRequest.h"
 #include "store/Database.h"
@@ -78,12 +76,10 @@ int runDownload(const CliContext& context) {
     }
 
     Database db;
-    if (!openDatabase(context, db))
+    HttpClient client;
+    if (!openForTransfer(context, db, client))
         return 1;
     try {
-        const Settings settings;
-        HttpClient client;
-        client.setConnectionSettings(StoredConnectionSettings(settings));
         TableObject table(db, Layout::Currency, info->name, context.regional, clock);
         table.open();
         const RateDownloadResult result = DownloadRates(client, assembled.requests, table, prompts, TempXmlPath());

@@ -136,6 +136,9 @@ int Settings::number(Key key, int fallback) const {
 }
 
 void Settings::setText(Key key, const QString& value) {
+    // Every start stores its folder: the same text again is no reason to rewrite the file and wait for the disk.
+    if (contains(key) && text(key) == value)
+        return;
     beforeWrite();
     m_settings->setValue(path(key), value);
     sync();
