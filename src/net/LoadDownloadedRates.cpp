@@ -2,12 +2,16 @@
 
 #include "Plausibility.h"
 #include "RateResponse.h"
+#include "SeriesCoverage.h"
 #include "common/AppError.h"
+#include "common/Clock.h"
 #include "common/Prompts.h"
 #include "store/Database.h"
 #include "store/TableObject.h"
 
 #include <QFile>
+
+#include <algorithm>
 
 #include <optional>
 
@@ -115,6 +119,9 @@ LoadedRates LoadDownloadedAnswer(TableObject& table, Prompts& prompts, const QBy
             throw DatabaseError::explained(QStringLiteral("Курсы не сохранены"), nothingWritten(), e);
         }
     }
+    // An answer covers no day beyond the asked ones, whatever it names.
+    const QDate covered = AnswerLastDay(answer);
+    RecordCoveredThrough(db, name, asked.to.isValid() ? std::min(covered, asked.to) : covered, Clock().today());
     if (loaded.skipped > 0)
         prompts.message(SkippedRecordsMessage(loaded.skipped));
     if (loaded.outside > 0)
