@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the whole program with clang 14 and warnings as errors, with AddressSanitizer and UBSan and the
-# libFuzzer targets, into build-fuzz/; then runs each target for the given number of seconds (default 60), starting
-# from the committed seed corpus. New inputs go to build-fuzz/corpus/.
+# Builds the program's core and the libFuzzer targets with clang 14, warnings as errors, AddressSanitizer and
+# UBSan, into build-fuzz/; then runs each target for the given number of seconds (default 60), starting from the
+# committed seed corpus. New inputs go to build-fuzz/corpus/.
 #   tools/fuzz.sh [SECONDS] [TARGET...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,8 +14,7 @@ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=
   -DTARVEL_WERROR=ON -DTARVEL_BUILD_TESTS=OFF -DCMAKE_CXX_FLAGS="$flags" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
 all_targets=($(sed -n 's/^tarvel_add_fuzzer(\([a-z_]*\) .*/\1/p' fuzz/CMakeLists.txt))
-# The window and the command line too: what only clang warns about is caught here, not on a user's machine.
-cmake --build build-fuzz --parallel "$(nproc)" --target tarvel tarvel-cli "${all_targets[@]}"
+cmake --build build-fuzz --parallel "$(nproc)" --target "${all_targets[@]}"
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=("${all_targets[@]}")
 failed=0

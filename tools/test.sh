@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds Tarvel with warnings as errors and runs every test; then builds it again with clang (tools/fuzz.sh) and
-# runs each fuzz target for 10 s from its committed corpus.
+# Builds Tarvel with warnings as errors and runs every test; then builds the core and the fuzz targets with clang,
+# warnings as errors (tools/fuzz.sh), and runs each fuzz target for 10 s from its committed corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh debian-packages.txt debian-test-packages.txt

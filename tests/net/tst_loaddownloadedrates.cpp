@@ -56,6 +56,19 @@ QStringList rowsOf(TableObject& table) {
 
 // Every case starts with a rate of 01.03.2001 typed by hand, which no download may change.
 const QString kTypedByHand = "01.03.2001 1 30.0000 0 05.03.2001";
+
+// The dollar series with the record typed by hand, open in a table object.
+struct TypedByHand {
+    TestDb db;
+    Clock clock;
+    TableObject table{db.db(), Layout::Currency, "USD", RegionalSettings::russian(), clock};
+    ScriptedPrompts prompts;
+    TypedByHand() {
+        db.add("USD", QDate(2001, 3, 1), 1, 30.0, 0, QDate(2001, 3, 5));
+        clock.setToday(testToday());
+        table.open();
+    }
+};
 } // namespace
 
 void TestLoadDownloadedRates::responses_data() {
@@ -141,13 +154,11 @@ void TestLoadDownloadedRates::responses() {
     QFETCH(QStringList, rows);
     QFETCH(QStringList, messages);
 
-    TestDb db;
-    db.add("USD", QDate(2001, 3, 1), 1, 30.0, 0, QDate(2001, 3, 5));
-    Clock clock;
-    clock.setToday(testToday());
-    TableObject table(db.db(), Layout::Currency, "USD", RegionalSettings::russian(), clock);
-    table.open();
-    ScriptedPrompts prompts;
+    TypedByHand f;
+    TestDb& db = f.db;
+    TableObject& table = f.table;
+    ScriptedPrompts& prompts = f.prompts;
+    const Clock& clock = f.clock;
     const QString temp = db.dir() + "/temp.xml";
 
     const RateDownloadResult result = ProcessRateResponse(document, table, prompts, temp);
@@ -284,18 +295,13 @@ void TestLoadDownloadedRates::onlyTheAskedDays() {
     QFETCH(QStringList, rows);
     QFETCH(QStringList, messages);
     QFETCH(int, outcome);
-    TestDb db;
-    db.add("USD", QDate(2001, 3, 1), 1, 30.0, 0, QDate(2001, 3, 5));
-    Clock clock;
-    TableObject table(db.db(), Layout::Currency, "USD", RegionalSettings::russian(), clock);
-    table.open();
-    ScriptedPrompts prompts;
-    const RateDownloadResult result = ProcessRateResponse(document, table, prompts, db.dir() + "/temp.xml",
+    TypedByHand f;
+    const RateDownloadResult result = ProcessRateResponse(document, f.table, f.prompts, f.db.dir() + "/temp.xml",
                                                           AskedDays{QDate(2001, 3, 2), QDate(2001, 3, 5)});
     QCOMPARE(int(result.outcome), outcome);
-    QCOMPARE(prompts.texts(), messages);
-    QCOMPARE(db.count("USD"), rows.size());
-    QCOMPARE(rowsOf(table), rows);
+    QCOMPARE(f.prompts.texts(), messages);
+    QCOMPARE(f.db.count("USD"), rows.size());
+    QCOMPARE(rowsOf(f.table), rows);
 }
 
 QTEST_GUILESS_MAIN(TestLoadDownloadedRates)
