@@ -56,7 +56,8 @@ bool openForTransfer(const CliContext& context, Database& db, HttpClient& client
 }
 
 std::optional<QString> serviceBaseOrComplain(const QString& given, bool serviceGiven) {
-    const auto base = RateRequest::serviceBase(given);
+    // An empty address given is a mistake, not a wish for the default one.
+    const auto base = serviceGiven && given.trimmed().isEmpty() ? std::nullopt : RateRequest::serviceBase(given);
     if (!base) {
         const QString text = serviceGiven ? given : qEnvironmentVariable(RateRequest::kServiceVariable);
         writeErr(QStringLiteral("Неверный адрес службы «%1»: нужен адрес http или https.\n").arg(text));

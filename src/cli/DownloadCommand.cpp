@@ -61,6 +61,8 @@ int runDownload(const CliContext& context) {
         writeErr(QStringLiteral("Таблица «%1» не найдена среди таблиц курсов валют.\n").arg(series));
         return 2;
     }
+    if (serviceGiven && !serviceBaseOrComplain(service, serviceGiven))
+        return 2;
     Clock clock;
     // The dates are read as the program reads its date fields, in the Russian form the usage names.
     const RateRequest::Assembled assembled = RateRequest::assemble(DownloadRequest(), code, service, from, to,
@@ -82,7 +84,8 @@ int runDownload(const CliContext& context) {
     try {
         TableObject table(db, Layout::Currency, info->name, context.regional, clock);
         table.open();
-        const RateDownloadResult result = DownloadRates(client, assembled.requests, table, prompts, TempXmlPath());
+        const RateDownloadResult result = DownloadRates(client, assembled.requests, table, prompts, TempXmlPath(),
+                                                        AskedDays{assembled.from, assembled.to});
         return result.outcome == RateDownloadOutcome::Processed ? 0 : 1;
     } catch (const AppError& e) {
         writeErr(e.text() + QLatin1Char('\n'));
