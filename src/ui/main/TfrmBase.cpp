@@ -1,26 +1,5 @@
 #include "ui/main/TfrmBase.h"
 
-#include "ui/main/ActivationWatcher.h"
-#include "ui/main/Banner.h"
-#include "ui/calc/CalcConversionPage.h"
-#include "ui/main/CaptionDoubleClick.h"
-#include "ui/main/ExpressPanel.h"
-#include "ui/main/IndicatorGrid.h"
-#include "ui/main/InformationPanel.h"
-#include "ui/commands/InternetCommands.h"
-#include "ui/main/MainMenu.h"
-#include "ui/main/MainWindowLayout.h"
-#include "ui/common/MaskedDateEdit.h"
-#include "ui/main/QuickSearch.h"
-#include "ui/main/SeriesNavigator.h"
-#include "ui/commands/ShellCommands.h"
-#include "ui/records/TfrmAdd_Edit1.h"
-#include "ui/records/TfrmAdd_Edit2.h"
-#include "ui/records/TfrmAdd_Edit3.h"
-#include "ui/records/TfrmAdd_Edit4.h"
-#include "ui/records/TfrmAdd_Edit5.h"
-#include "ui/calc/TfrmCalc.h"
-#include "ui/main/UpdateModePages.h"
 #include "common/AppError.h"
 #include "common/Clock.h"
 #include "common/NumberText.h"
@@ -28,8 +7,29 @@
 #include "common/Settings.h"
 #include "import/ImportCommand.h"
 #include "net/ConnectionSettings.h"
+#include "ui/calc/CalcConversionPage.h"
+#include "ui/calc/CalculationWindow.h"
+#include "ui/commands/InternetCommands.h"
+#include "ui/commands/ShellCommands.h"
+#include "ui/common/MaskedDateEdit.h"
 #include "ui/common/SkinSupport.h"
 #include "ui/common/WebSites.h"
+#include "ui/main/ActivationWatcher.h"
+#include "ui/main/Banner.h"
+#include "ui/main/CaptionDoubleClick.h"
+#include "ui/main/ExpressPanel.h"
+#include "ui/main/IndicatorGrid.h"
+#include "ui/main/InformationPanel.h"
+#include "ui/main/MainMenu.h"
+#include "ui/main/MainWindowLayout.h"
+#include "ui/main/QuickSearch.h"
+#include "ui/main/SeriesNavigator.h"
+#include "ui/main/UpdateModePages.h"
+#include "ui/records/TfrmAdd_Edit1.h"
+#include "ui/records/TfrmAdd_Edit2.h"
+#include "ui/records/TfrmAdd_Edit3.h"
+#include "ui/records/TfrmAdd_Edit4.h"
+#include "ui/records/TfrmAdd_Edit5.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -128,7 +128,7 @@ TfrmBase::TfrmBase(const WindowServices& services, Prompts& prompts, Clock& cloc
 
 void TfrmBase::openCalculations(int tab) {
     if (!m_calc)
-        m_calc = new TfrmCalc(m_db, m_settings, m_prompts, m_clock, m_regional, this);
+        m_calc = new CalculationWindow(m_db, m_settings, m_prompts, m_clock, m_regional, this);
     m_calc->showTab(tab);
     m_calc->show();
     m_calc->raise();
@@ -199,9 +199,9 @@ void TfrmBase::connectControls() {
     CaptionDoubleClick::install(m_express->box(), [this] {
         const std::optional<Series> series = selectedSeries();
         const bool currency = series && SeriesTable::of(*series).express == ExpressKind::Currency;
-        openCalculations(series == Series::Refin ? TfrmCalc::kInterest
-                         : currency              ? TfrmCalc::kConversion
-                                                 : TfrmCalc::kChart);
+        openCalculations(series == Series::Refin ? CalculationWindow::kInterest
+                         : currency              ? CalculationWindow::kConversion
+                                                 : CalculationWindow::kChart);
         if (currency && !currencyLabel().isEmpty())
             m_calc->conversionPage()->setCurrency(currencyLabel());
     });

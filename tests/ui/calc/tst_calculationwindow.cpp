@@ -7,38 +7,38 @@
 #include "ui/calc/CalcConversionPage.h"
 #include "ui/calc/CalcInflationPage.h"
 #include "ui/calc/CalcInterestPage.h"
-#include "ui/calc/CalcResultView.h"
 #include "ui/calc/CalcReport.h"
-#include "ui/main/MainMenu.h"
+#include "ui/calc/CalcResultView.h"
+#include "ui/calc/CalculationWindow.h"
 #include "ui/calc/SeriesChart.h"
+#include "ui/main/MainMenu.h"
 #include "ui/main/TfrmBase.h"
-#include "ui/calc/TfrmCalc.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRadioButton>
-#include <QStyledItemDelegate>
-#include <QTableWidget>
 #include <QMimeData>
-#include <QDialog>
 #include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStandardPaths>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
 
 // The calculations window on a fresh database per case.
-class TestTfrmCalc : public QObject {
+class TestCalculationWindow : public QObject {
     Q_OBJECT
 private slots:
     void init();
@@ -67,10 +67,10 @@ private slots:
     void interestInputsRemembered();
 
 private:
-    std::unique_ptr<TfrmCalc> makeWindow();
-    void fillInterest(TfrmCalc& w, const QString& principal, QDate from, QDate to, const QStringList& payments,
+    std::unique_ptr<CalculationWindow> makeWindow();
+    void fillInterest(CalculationWindow& w, const QString& principal, QDate from, QDate to, const QStringList& payments,
                       const QString& basis);
-    void buildChart(TfrmCalc& w, const QString& table, QDate from, QDate to);
+    void buildChart(CalculationWindow& w, const QString& table, QDate from, QDate to);
 
     std::unique_ptr<TestDb> m_db;
     std::unique_ptr<QTemporaryDir> m_config;
@@ -79,7 +79,7 @@ private:
     Clock m_clock;
 };
 
-void TestTfrmCalc::init() {
+void TestCalculationWindow::init() {
     m_db = std::make_unique<TestDb>();
     m_config = std::make_unique<QTemporaryDir>();
     m_settings = std::make_unique<Settings>(m_config->filePath("Vendrick.ini"));
@@ -122,9 +122,9 @@ static QStringList reportLines(const CalcReport& report) {
     return lines;
 }
 
-void TestTfrmCalc::fillInterest(TfrmCalc& w, const QString& principal, QDate from, QDate to,
-                                const QStringList& payments, const QString& basis) {
-    w.showTab(TfrmCalc::kInterest);
+void TestCalculationWindow::fillInterest(CalculationWindow& w, const QString& principal, QDate from, QDate to,
+                                         const QStringList& payments, const QString& basis) {
+    w.showTab(CalculationWindow::kInterest);
     w.findChild<QLineEdit*>("edPrincipal")->setText(principal);
     w.findChild<QDateEdit*>("deInterestFrom")->setDate(from);
     w.findChild<QDateEdit*>("deInterestTo")->setDate(to);
@@ -134,18 +134,19 @@ void TestTfrmCalc::fillInterest(TfrmCalc& w, const QString& principal, QDate fro
     QTest::mouseClick(w.findChild<QPushButton*>("btnInterestCalc"), Qt::LeftButton);
 }
 
-void TestTfrmCalc::cleanup() {
+void TestCalculationWindow::cleanup() {
     m_settings.reset();
     m_config.reset();
     m_db.reset();
 }
 
-std::unique_ptr<TfrmCalc> TestTfrmCalc::makeWindow() {
-    return std::make_unique<TfrmCalc>(m_db->db(), *m_settings, m_prompts, m_clock, RegionalSettings::russian());
+std::unique_ptr<CalculationWindow> TestCalculationWindow::makeWindow() {
+    return std::make_unique<CalculationWindow>(m_db->db(), *m_settings, m_prompts, m_clock,
+                                               RegionalSettings::russian());
 }
 
-void TestTfrmCalc::buildChart(TfrmCalc& w, const QString& table, QDate from, QDate to) {
-    w.showTab(TfrmCalc::kChart);
+void TestCalculationWindow::buildChart(CalculationWindow& w, const QString& table, QDate from, QDate to) {
+    w.showTab(CalculationWindow::kChart);
     auto* series = w.findChild<QComboBox*>("cbChartSeries");
     const QList<CalcChartPage::Entry> entries = CalcChartPage::entries();
     for (int i = 0; i < entries.size(); ++i) {
@@ -159,7 +160,7 @@ void TestTfrmCalc::buildChart(TfrmCalc& w, const QString& table, QDate from, QDa
     QTest::mouseClick(w.findChild<QPushButton*>("btnChartBuild"), Qt::LeftButton);
 }
 
-void TestTfrmCalc::openedFromMenuAndExpressCaption() {
+void TestCalculationWindow::openedFromMenuAndExpressCaption() {
     Settings settings(m_config->filePath("main.ini"));
     const RegionalSettings regional = RegionalSettings::russian();
     TestWindowServices services(m_db->db(), settings, regional, m_clock,
@@ -171,9 +172,9 @@ void TestTfrmCalc::openedFromMenuAndExpressCaption() {
     main.menu()->findChild<QAction*>("actCalcInflation")->trigger();
     QVERIFY(main.calculations());
     QVERIFY(main.calculations()->isVisible());
-    QCOMPARE(main.calculations()->currentTab(), int(TfrmCalc::kInflation));
+    QCOMPARE(main.calculations()->currentTab(), int(CalculationWindow::kInflation));
     main.menu()->findChild<QAction*>("actCalcChart")->trigger();
-    QCOMPARE(main.calculations()->currentTab(), int(TfrmCalc::kChart));
+    QCOMPARE(main.calculations()->currentTab(), int(CalculationWindow::kChart));
 
     // A double click on the caption of the express box (the dollar is selected): the conversion; one inside
     // the box below the caption does nothing.
@@ -183,7 +184,7 @@ void TestTfrmCalc::openedFromMenuAndExpressCaption() {
     QVERIFY(!main.calculations()->isVisible());
     QTest::mouseDClick(express, Qt::LeftButton, {}, QPoint(30, 3));
     QVERIFY(main.calculations()->isVisible());
-    QCOMPARE(main.calculations()->currentTab(), int(TfrmCalc::kConversion));
+    QCOMPARE(main.calculations()->currentTab(), int(CalculationWindow::kConversion));
     QCOMPARE(main.calculations()->findChild<QComboBox*>("cbCurrency")->currentData().toString(), QStringLiteral("USD"));
     // The euro selected: the conversion of the euro.
     main.selectSeries(Series::Euro);
@@ -194,32 +195,39 @@ void TestTfrmCalc::openedFromMenuAndExpressCaption() {
     QVERIFY(!main.calculations()->isVisible());
 }
 
-void TestTfrmCalc::interestEqualsCli_data() {
+void TestCalculationWindow::interestEqualsCli_data() {
     QTest::addColumn<QString>("principal");
     QTest::addColumn<QDate>("from");
     QTest::addColumn<QDate>("to");
     QTest::addColumn<QStringList>("payments");
-    QTest::addColumn<QString>("basis");     // as typed in the window
-    QTest::addColumn<QString>("perDay");    // the CLI's --per-day, empty for the annual basis
-    QTest::addColumn<QString>("sentence");  // empty: not checked
+    QTest::addColumn<QString>("basis");    // as typed in the window
+    QTest::addColumn<QString>("perDay");   // the CLI's --per-day, empty for the annual basis
+    QTest::addColumn<QString>("sentence"); // empty: not checked
     QTest::newRow("a year, no payment") << "100000" << QDate(2024, 1, 1) << QDate(2024, 12, 31) << QStringList{}
-                                        << "годовая (ст. 395 ГК РФ)" << ""
+                                        << "годовая (ст. 395 ГК РФ)"
+                                        << ""
                                         << "Проценты за период с 01.01.2024 по 31.12.2024 на сумму долга 100 000,00 "
                                            "руб. составляют 17 500,01 руб.";
     QTest::newRow("two payments") << "100 000,00" << QDate(2024, 1, 1) << QDate(2024, 12, 31)
-                                  << QStringList{"01.10.2024=30000", "15.03.2024=20000,50"}
-                                  << "годовая (ст. 395 ГК РФ)" << "" << "";
+                                  << QStringList{"01.10.2024=30000", "15.03.2024=20000,50"} << "годовая (ст. 395 ГК РФ)"
+                                  << ""
+                                  << "";
     QTest::newRow("labour code, payment on the last day")
         << "54321,99" << QDate(2024, 7, 1) << QDate(2024, 11, 30) << QStringList{"30.11.2024=10000"}
-        << "1/150 в день (ст. 236 ТК РФ)" << "1/150" << "";
-    QTest::newRow("typed share, payment beyond the debt")
-        << "1000" << QDate(2024, 9, 1) << QDate(2024, 10, 31) << QStringList{"10.09.2024=1500"} << "1/200" << "1/200"
+        << "1/150 в день (ст. 236 ТК РФ)"
+        << "1/150"
         << "";
-    QTest::newRow("before 01.08.2016: the warning") << "50000" << QDate(2016, 1, 1) << QDate(2016, 12, 31)
-                                                    << QStringList{} << "годовая (ст. 395 ГК РФ)" << "" << "";
+    QTest::newRow("typed share, payment beyond the debt")
+        << "1000" << QDate(2024, 9, 1) << QDate(2024, 10, 31) << QStringList{"10.09.2024=1500"} << "1/200"
+        << "1/200"
+        << "";
+    QTest::newRow("before 01.08.2016: the warning")
+        << "50000" << QDate(2016, 1, 1) << QDate(2016, 12, 31) << QStringList{} << "годовая (ст. 395 ГК РФ)"
+        << ""
+        << "";
 }
 
-void TestTfrmCalc::interestEqualsCli() {
+void TestCalculationWindow::interestEqualsCli() {
     QFETCH(QString, principal);
     QFETCH(QDate, from);
     QFETCH(QDate, to);
@@ -232,8 +240,15 @@ void TestTfrmCalc::interestEqualsCli() {
     fillInterest(*w, principal, from, to, payments, basis);
     QVERIFY2(m_prompts.shown.isEmpty(), qPrintable(m_prompts.texts().join('\n')));
 
-    QStringList args{"--db", m_db->path(), "interest", "--principal", QString(principal).remove(' '),
-                     "--from", from.toString("dd.MM.yyyy"), "--to", to.toString("dd.MM.yyyy")};
+    QStringList args{"--db",
+                     m_db->path(),
+                     "interest",
+                     "--principal",
+                     QString(principal).remove(' '),
+                     "--from",
+                     from.toString("dd.MM.yyyy"),
+                     "--to",
+                     to.toString("dd.MM.yyyy")};
     for (const QString& p : payments)
         args << "--payment" << p;
     if (!perDay.isEmpty())
@@ -259,7 +274,7 @@ void TestTfrmCalc::interestEqualsCli() {
     }
 }
 
-void TestTfrmCalc::interestInputFaults_data() {
+void TestCalculationWindow::interestInputFaults_data() {
     QTest::addColumn<QString>("principal");
     QTest::addColumn<QDate>("from");
     QTest::addColumn<QDate>("to");
@@ -272,13 +287,13 @@ void TestTfrmCalc::interestInputFaults_data() {
     QTest::newRow("bad share") << "100" << QDate(2024, 1, 1) << QDate(2024, 1, 31) << QStringList{} << "1/0"
                                << "База расчёта: «1/0» — выберите годовую базу или впишите долю ставки в день в виде "
                                   "1/N, например 1/150.";
-    QTest::newRow("bad payment") << "100" << QDate(2024, 1, 1) << QDate(2024, 1, 31)
-                                 << QStringList{"10.01.2024=abc"} << "1/300"
+    QTest::newRow("bad payment") << "100" << QDate(2024, 1, 1) << QDate(2024, 1, 31) << QStringList{"10.01.2024=abc"}
+                                 << "1/300"
                                  << "Платёж 1: «abc» — не сумма в рублях и копейках (не более двух знаков после "
                                     "запятой).";
 }
 
-void TestTfrmCalc::interestInputFaults() {
+void TestCalculationWindow::interestInputFaults() {
     QFETCH(QString, principal);
     QFETCH(QDate, from);
     QFETCH(QDate, to);
@@ -305,10 +320,10 @@ void TestTfrmCalc::interestInputFaults() {
              InterestRequestError({Money::fromKopecks(10000), QDate(2024, 2, 1), QDate(2024, 1, 31), {}, 0}));
 }
 
-void TestTfrmCalc::paymentEditedInPlace() {
+void TestCalculationWindow::paymentEditedInPlace() {
     auto w = makeWindow();
     w->show();
-    w->showTab(TfrmCalc::kInterest);
+    w->showTab(CalculationWindow::kInterest);
     QTest::mouseClick(w->findChild<QPushButton*>("btnAddPayment"), Qt::LeftButton);
     QTableWidget* payments = w->interestPage()->payments();
     QCOMPARE(payments->rowCount(), 1);
@@ -334,7 +349,7 @@ void TestTfrmCalc::paymentEditedInPlace() {
     QCOMPARE(payments->rowCount(), 0);
 }
 
-void TestTfrmCalc::conversionEqualsCli_data() {
+void TestCalculationWindow::conversionEqualsCli_data() {
     QTest::addColumn<bool>("toRoubles");
     QTest::addColumn<QString>("amount");
     QTest::addColumn<QString>("sentence");
@@ -348,13 +363,13 @@ void TestTfrmCalc::conversionEqualsCli_data() {
            "на 29.12.2024) = 1 000,00 USD";
 }
 
-void TestTfrmCalc::conversionEqualsCli() {
+void TestCalculationWindow::conversionEqualsCli() {
     QFETCH(bool, toRoubles);
     QFETCH(QString, amount);
     QFETCH(QString, sentence);
     auto w = makeWindow();
     w->show();
-    w->showTab(TfrmCalc::kConversion);
+    w->showTab(CalculationWindow::kConversion);
     auto* currency = w->findChild<QComboBox*>("cbCurrency");
     QCOMPARE(currency->count(), 28);
     w->conversionPage()->setCurrency("USD");
@@ -373,10 +388,10 @@ void TestTfrmCalc::conversionEqualsCli() {
     QCOMPARE(plain(w->currentReport().sentence), sentence);
 }
 
-void TestTfrmCalc::inflationEqualsCli() {
+void TestCalculationWindow::inflationEqualsCli() {
     auto w = makeWindow();
     w->show();
-    w->showTab(TfrmCalc::kInflation);
+    w->showTab(CalculationWindow::kInflation);
     w->findChild<QDateEdit*>("deInflationFrom")->setDate(QDate(2024, 1, 1));
     w->findChild<QDateEdit*>("deInflationTo")->setDate(QDate(2024, 3, 1));
     w->findChild<QLineEdit*>("edInflationAmount")->setText("100000");
@@ -395,12 +410,12 @@ void TestTfrmCalc::inflationEqualsCli() {
     QCOMPARE(plain(report.sentence),
              QStringLiteral("Индекс потребительских цен за период с 01.2024 по 03.2024 составляет 101,94 %. Сумма "
                             "100 000,00 руб. с учётом индексации составляет 101 940,00 руб."));
-    QCOMPARE(CalcInflationPage::indexedAmount(Money::fromKopecks(1), 10150).kopecks(), 1); // 1,015 -> 1
-    QCOMPARE(CalcInflationPage::indexedAmount(Money::fromKopecks(10), 10150).kopecks(), 10); // 10,15 -> 10
+    QCOMPARE(CalcInflationPage::indexedAmount(Money::fromKopecks(1), 10150).kopecks(), 1);     // 1,015 -> 1
+    QCOMPARE(CalcInflationPage::indexedAmount(Money::fromKopecks(10), 10150).kopecks(), 10);   // 10,15 -> 10
     QCOMPARE(CalcInflationPage::indexedAmount(Money::fromKopecks(100), 10150).kopecks(), 102); // 101,5 -> 102
 }
 
-void TestTfrmCalc::dateEditRefusesImpossibleDate_data() {
+void TestCalculationWindow::dateEditRefusesImpossibleDate_data() {
     QTest::addColumn<QByteArray>("edit");
     QTest::newRow("interest from") << QByteArray("deInterestFrom");
     QTest::newRow("interest to") << QByteArray("deInterestTo");
@@ -408,7 +423,7 @@ void TestTfrmCalc::dateEditRefusesImpossibleDate_data() {
     QTest::newRow("chart from") << QByteArray("deChartFrom");
 }
 
-void TestTfrmCalc::dateEditRefusesImpossibleDate() {
+void TestCalculationWindow::dateEditRefusesImpossibleDate() {
     QFETCH(QByteArray, edit);
     auto w = makeWindow();
     w->show();
@@ -428,7 +443,7 @@ void TestTfrmCalc::dateEditRefusesImpossibleDate() {
     QVERIFY(!(field->date().day() == 31 && field->date().month() == 2));
 }
 
-void TestTfrmCalc::chartOfCurrencyPerUnit() {
+void TestCalculationWindow::chartOfCurrencyPerUnit() {
     auto w = makeWindow();
     w->show();
     buildChart(*w, "JPY", QDate(2024, 12, 27), QDate(2024, 12, 31));
@@ -456,7 +471,7 @@ void TestTfrmCalc::chartOfCurrencyPerUnit() {
     QVERIFY(chart->caption().endsWith("(до 1998 г. — в рублях до деноминации)"));
 }
 
-void TestTfrmCalc::chartOfRateAsSteps() {
+void TestCalculationWindow::chartOfRateAsSteps() {
     auto w = makeWindow();
     w->resize(900, 600);
     w->show();
@@ -482,7 +497,7 @@ void TestTfrmCalc::chartOfRateAsSteps() {
     QCOMPARE(chart->shownTo(), QDate(2024, 10, 28));
 }
 
-void TestTfrmCalc::clipboardHoldsTableAndText() {
+void TestCalculationWindow::clipboardHoldsTableAndText() {
     auto w = makeWindow();
     w->show();
     fillInterest(*w, "100000", QDate(2024, 1, 1), QDate(2024, 12, 31), {"15.03.2024=20000"}, "годовая (ст. 395 ГК РФ)");
@@ -507,7 +522,7 @@ void TestTfrmCalc::clipboardHoldsTableAndText() {
     QVERIFY(text.contains(plain(w->currentReport().sentence)));
 }
 
-void TestTfrmCalc::csvSavedAndReadBack() {
+void TestCalculationWindow::csvSavedAndReadBack() {
     {
         // The interest table as the CLI prints it, in a file a spreadsheet opens as numbers.
         auto w = makeWindow();
@@ -550,7 +565,7 @@ void TestTfrmCalc::csvSavedAndReadBack() {
     QCOMPARE(lines.mid(head + 1, 3), (QStringList{"26.12.2024;0,651234", "27.12.2024;0,66", "28.12.2024;0,645"}));
 }
 
-void TestTfrmCalc::htmlSaved() {
+void TestCalculationWindow::htmlSaved() {
     auto w = makeWindow();
     w->show();
     buildChart(*w, "JPY", QDate(2024, 12, 1), QDate(2024, 12, 31));
@@ -577,7 +592,7 @@ static QString pdfText(const QString& path) {
     return plain(QString::fromUtf8(text.readAllStandardOutput())).simplified();
 }
 
-void TestTfrmCalc::pdfWrittenWithItsText() {
+void TestCalculationWindow::pdfWrittenWithItsText() {
     auto w = makeWindow();
     w->show();
     fillInterest(*w, "50000", QDate(2016, 7, 1), QDate(2016, 8, 31), {}, "годовая (ст. 395 ГК РФ)");
@@ -611,7 +626,7 @@ void TestTfrmCalc::pdfWrittenWithItsText() {
     QVERIFY2(pdfText(chartPath).contains("Период: 01.12.2024 — 31.12.2024"), qPrintable(pdfText(chartPath)));
 }
 
-void TestTfrmCalc::printPreviewShowsThePages() {
+void TestCalculationWindow::printPreviewShowsThePages() {
     auto w = makeWindow();
     w->show();
     fillInterest(*w, "100000", QDate(2024, 1, 1), QDate(2024, 12, 31), {}, "годовая (ст. 395 ГК РФ)");
@@ -632,16 +647,16 @@ void TestTfrmCalc::printPreviewShowsThePages() {
     QVERIFY(m_prompts.shown.isEmpty());
 }
 
-void TestTfrmCalc::nothingToExportIsSaid() {
+void TestCalculationWindow::nothingToExportIsSaid() {
     auto w = makeWindow();
     w->show();
-    w->showTab(TfrmCalc::kChart);
+    w->showTab(CalculationWindow::kChart);
     w->saveClick();
     QCOMPARE(m_prompts.texts(), QStringList{"Сначала постройте график."});
     QVERIFY(m_prompts.texts(ScriptedPrompts::Kind::SaveFile).isEmpty());
 }
 
-void TestTfrmCalc::sizeAndInputsRemembered() {
+void TestCalculationWindow::sizeAndInputsRemembered() {
     {
         auto w = makeWindow();
         w->show();
@@ -651,13 +666,13 @@ void TestTfrmCalc::sizeAndInputsRemembered() {
     }
     auto w = makeWindow();
     QCOMPARE(w->size(), QSize(720, 530));
-    QCOMPARE(w->currentTab(), int(TfrmCalc::kChart));
+    QCOMPARE(w->currentTab(), int(CalculationWindow::kChart));
     QCOMPARE(w->findChild<QDateEdit*>("deChartFrom")->date(), QDate(2020, 3, 4));
     QCOMPARE(w->findChild<QDateEdit*>("deChartTo")->date(), QDate(2024, 5, 6));
     QVERIFY(w->findChild<QComboBox*>("cbChartSeries")->currentText().startsWith("Ставка рефинансирования"));
 }
 
-void TestTfrmCalc::interestInputsRemembered() {
+void TestCalculationWindow::interestInputsRemembered() {
     {
         auto w = makeWindow();
         fillInterest(*w, "12 345,67", QDate(2024, 2, 3), QDate(2024, 8, 9), {"04.05.2024=100", "06.07.2024=200,5"},
@@ -676,5 +691,5 @@ void TestTfrmCalc::interestInputsRemembered() {
     QCOMPARE(r.payments[1].amount.kopecks(), 20050);
 }
 
-QTEST_MAIN(TestTfrmCalc)
-#include "tst_tfrmcalc.moc"
+QTEST_MAIN(TestCalculationWindow)
+#include "tst_calculationwindow.moc"

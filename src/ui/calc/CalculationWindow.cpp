@@ -1,14 +1,14 @@
-#include "ui/calc/TfrmCalc.h"
+#include "ui/calc/CalculationWindow.h"
 
+#include "common/AppError.h"
+#include "common/Clock.h"
+#include "common/Prompts.h"
+#include "common/Settings.h"
 #include "ui/calc/CalcChartPage.h"
 #include "ui/calc/CalcConversionPage.h"
 #include "ui/calc/CalcInflationPage.h"
 #include "ui/calc/CalcInterestPage.h"
 #include "ui/calc/SeriesChart.h"
-#include "common/AppError.h"
-#include "common/Clock.h"
-#include "common/Prompts.h"
-#include "common/Settings.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -40,8 +40,8 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 }
 } // namespace
 
-TfrmCalc::TfrmCalc(Database& db, Settings& settings, Prompts& prompts, Clock& clock, const RegionalSettings& regional,
-                   QWidget* parent)
+CalculationWindow::CalculationWindow(Database& db, Settings& settings, Prompts& prompts, Clock& clock,
+                                     const RegionalSettings& regional, QWidget* parent)
     : QWidget(parent, Qt::Window), m_db(db), m_settings(settings), m_prompts(prompts), m_clock(clock),
       m_regional(regional), m_runDialog([](QDialog& dialog) { return dialog.exec(); }) {
     setObjectName(QStringLiteral("frmCalc"));
@@ -71,10 +71,10 @@ TfrmCalc::TfrmCalc(Database& db, Settings& settings, Prompts& prompts, Clock& cl
     pdf->setToolTip(QStringLiteral("Сохранить страницу в файл PDF"));
     auto* close = new QPushButton(QStringLiteral("Закрыть"), this);
     close->setObjectName(QStringLiteral("btnCalcClose"));
-    connect(copy, &QPushButton::clicked, this, &TfrmCalc::copyClick);
-    connect(save, &QPushButton::clicked, this, &TfrmCalc::saveClick);
-    connect(print, &QPushButton::clicked, this, &TfrmCalc::printClick);
-    connect(pdf, &QPushButton::clicked, this, &TfrmCalc::pdfClick);
+    connect(copy, &QPushButton::clicked, this, &CalculationWindow::copyClick);
+    connect(save, &QPushButton::clicked, this, &CalculationWindow::saveClick);
+    connect(print, &QPushButton::clicked, this, &CalculationWindow::printClick);
+    connect(pdf, &QPushButton::clicked, this, &CalculationWindow::pdfClick);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
 
     auto* buttons = new QHBoxLayout;
@@ -106,15 +106,15 @@ TfrmCalc::TfrmCalc(Database& db, Settings& settings, Prompts& prompts, Clock& cl
         parent->installEventFilter(this);
 }
 
-bool TfrmCalc::eventFilter(QObject* watched, QEvent* event) {
+bool CalculationWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == parent() && event->type() == QEvent::Close && isVisible())
         close();
     return QWidget::eventFilter(watched, event);
 }
 
-TfrmCalc::~TfrmCalc() = default;
+CalculationWindow::~CalculationWindow() = default;
 
-template <typename F> void TfrmCalc::guarded(F&& body) {
+template <typename F> void CalculationWindow::guarded(F&& body) {
     try {
         body();
     } catch (const AppError& e) {
@@ -122,16 +122,16 @@ template <typename F> void TfrmCalc::guarded(F&& body) {
     }
 }
 
-void TfrmCalc::showTab(int tab) {
+void CalculationWindow::showTab(int tab) {
     if (tab >= 0 && tab < m_tabs->count())
         m_tabs->setCurrentIndex(tab);
 }
 
-int TfrmCalc::currentTab() const {
+int CalculationWindow::currentTab() const {
     return m_tabs->currentIndex();
 }
 
-CalcReport TfrmCalc::currentReport() const {
+CalcReport CalculationWindow::currentReport() const {
     switch (currentTab()) {
     case kInterest:
         return m_interest->report();
@@ -146,7 +146,7 @@ CalcReport TfrmCalc::currentReport() const {
     }
 }
 
-bool TfrmCalc::haveResult() {
+bool CalculationWindow::haveResult() {
     if (!currentReport().isEmpty())
         return true;
     m_prompts.message(m_tabs->currentWidget() == m_chart ? QStringLiteral("Сначала постройте график.")
@@ -154,7 +154,7 @@ bool TfrmCalc::haveResult() {
     return false;
 }
 
-void TfrmCalc::copyClick() {
+void CalculationWindow::copyClick() {
     if (!haveResult())
         return;
     QMimeData* data = CalcExport::toMimeData(currentReport(), m_regional);
@@ -163,7 +163,7 @@ void TfrmCalc::copyClick() {
     QApplication::clipboard()->setMimeData(data);
 }
 
-void TfrmCalc::saveClick() {
+void CalculationWindow::saveClick() {
     guarded([this] {
         if (!haveResult())
             return;
@@ -180,15 +180,15 @@ void TfrmCalc::saveClick() {
     });
 }
 
-void TfrmCalc::saveCsv(const QString& path) const {
+void CalculationWindow::saveCsv(const QString& path) const {
     writeFile(path, CalcExport::toCsv(currentReport(), m_regional));
 }
 
-void TfrmCalc::saveHtml(const QString& path) const {
+void CalculationWindow::saveHtml(const QString& path) const {
     writeFile(path, CalcExport::toHtml(currentReport(), m_regional).toUtf8());
 }
 
-void TfrmCalc::printTo(QPagedPaintDevice& device) const {
+void CalculationWindow::printTo(QPagedPaintDevice& device) const {
     device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 15, 15, 15),
                                      QPageLayout::Millimeter));
     if (m_tabs->currentWidget() == m_chart)
@@ -197,7 +197,7 @@ void TfrmCalc::printTo(QPagedPaintDevice& device) const {
         CalcExport::print(currentReport(), m_regional, device);
 }
 
-void TfrmCalc::printClick() {
+void CalculationWindow::printClick() {
     guarded([this] {
         if (!haveResult())
             return;
@@ -209,7 +209,7 @@ void TfrmCalc::printClick() {
     });
 }
 
-void TfrmCalc::pdfClick() {
+void CalculationWindow::pdfClick() {
     guarded([this] {
         if (!haveResult())
             return;
@@ -222,7 +222,7 @@ void TfrmCalc::pdfClick() {
     });
 }
 
-void TfrmCalc::savePdf(const QString& path) const {
+void CalculationWindow::savePdf(const QString& path) const {
     {
         QPdfWriter writer(path);
         writer.setTitle(currentReport().title);
@@ -234,7 +234,7 @@ void TfrmCalc::savePdf(const QString& path) const {
         throw AppError(QStringLiteral("Не удалось записать файл ") + QDir::toNativeSeparators(path));
 }
 
-void TfrmCalc::saveInputs() {
+void CalculationWindow::saveInputs() {
     m_settings.setValues({{Settings::Key::CalcWidth, width()},
                           {Settings::Key::CalcHeight, height()},
                           {Settings::Key::CalcTab, currentTab()}});
@@ -244,7 +244,7 @@ void TfrmCalc::saveInputs() {
     m_chart->saveInputs(m_settings);
 }
 
-void TfrmCalc::closeEvent(QCloseEvent* event) {
+void CalculationWindow::closeEvent(QCloseEvent* event) {
     saveInputs();
     QWidget::closeEvent(event);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/calc/CalcReport.h"
 #include "common/RegionalSettings.h"
+#include "ui/calc/CalcReport.h"
 
 #include <QWidget>
 
@@ -19,16 +19,16 @@ class QDialog;
 class QTabWidget;
 class QPushButton;
 
-// The calculations window: a tab per calculation, and the result out of the window as a table on the
-// clipboard, a CSV or HTML file, a printed page or a PDF.
-class TfrmCalc : public QWidget {
+// The calculations window (a name of the program's own, not an established form name): a tab per calculation, and the
+// result out of the window as a table on the clipboard, a CSV or HTML file, a printed page or a PDF.
+class CalculationWindow : public QWidget {
     Q_OBJECT
 public:
     enum Tab { kInterest = 0, kConversion = 1, kInflation = 2, kChart = 3 };
 
-    TfrmCalc(Database& db, Settings& settings, Prompts& prompts, Clock& clock, const RegionalSettings& regional,
-             QWidget* parent = nullptr);
-    ~TfrmCalc() override;
+    CalculationWindow(Database& db, Settings& settings, Prompts& prompts, Clock& clock,
+                      const RegionalSettings& regional, QWidget* parent = nullptr);
+    ~CalculationWindow() override;
 
     void showTab(int tab);
     int currentTab() const;
@@ -63,6 +63,7 @@ protected:
 private:
     template <typename F> void guarded(F&& body);
     bool haveResult();
+
 public:
     // The size, the open tab and every tab's inputs, to the settings (closing the window does it too).
     void saveInputs();
