@@ -43,6 +43,8 @@ public:
         ChartSeries,
         ChartFrom,
         ChartTo,
+        CalcCase,
+        CalcAuthor,
         Database,
         Count
     };

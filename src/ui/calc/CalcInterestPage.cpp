@@ -10,10 +10,10 @@
 #include "common/Settings.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,7 +29,8 @@ const QString kTax = QStringLiteral("1/300 в день");
 constexpr int kDateColumn = 0;
 constexpr int kAmountColumn = 1;
 
-// Payment dates edited in place with a calendar, shown in the regional form.
+// Payment dates edited in place in a field that keeps what was typed, shown in the regional form. Tab or Enter
+// in the date goes on to the amount; Enter in the amount keeps the row.
 class PaymentDelegate : public QStyledItemDelegate {
 public:
     PaymentDelegate(const RegionalSettings& regional, QObject* parent)
@@ -42,20 +43,43 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override {
         if (index.column() == kDateColumn)
-            return CalcInputs::dateEdit("dePaymentDate", parent);
+            return CalcInputs::dateField("dePaymentDate", QStringLiteral("Дата платежа"), parent);
         return QStyledItemDelegate::createEditor(parent, option, index);
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-        if (auto* date = qobject_cast<QDateEdit*>(editor))
-            date->setDate(index.data(Qt::EditRole).toDate());
-        else
+        if (auto* date = qobject_cast<DateField*>(editor)) {
+            const QVariant value = index.data(Qt::EditRole);
+            if (value.typeId() == QMetaType::QDate)
+                date->setDate(value.toDate());
+            else
+                date->setText(value.toString());
+            date->selectAll();
+        } else {
             QStyledItemDelegate::setEditorData(editor, index);
+        }
     }
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
-        if (auto* date = qobject_cast<QDateEdit*>(editor))
-            model->setData(index, date->date(), Qt::EditRole);
-        else
+        if (auto* date = qobject_cast<DateField*>(editor)) {
+            // A day that does not exist stays as typed and is refused when the calculation reads it.
+            const QDate typed = date->date();
+            model->setData(index, typed.isValid() ? QVariant(typed) : QVariant(date->displayText()), Qt::EditRole);
+        } else {
             QStyledItemDelegate::setModelData(editor, model, index);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        auto* date = qobject_cast<DateField*>(object);
+        if (date && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                emit commitData(date);
+                emit closeEditor(date, QAbstractItemDelegate::EditNextItem);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
     }
 
 private:
@@ -70,8 +94,8 @@ CalcInterestPage::CalcInterestPage(Database& db, Prompts& prompts, Clock& clock,
     m_principal = new QLineEdit(this);
     m_principal->setObjectName(QStringLiteral("edPrincipal"));
     m_principal->setPlaceholderText(QStringLiteral("например, 100000,00"));
-    m_first = CalcInputs::dateEdit("deInterestFrom", this);
-    m_last = CalcInputs::dateEdit("deInterestTo", this);
+    m_first = CalcInputs::dateField("deInterestFrom", QStringLiteral("Период просрочки, с"), this);
+    m_last = CalcInputs::dateField("deInterestTo", QStringLiteral("Период просрочки, по"), this);
     const QDate today = m_clock.today();
     m_first->setDate(QDate(today.year(), 1, 1));
     m_last->setDate(today);
@@ -124,7 +148,14 @@ CalcInterestPage::CalcInterestPage(Database& db, Prompts& prompts, Clock& clock,
 
     CalcInputs::layOutPage(this, form, calc, m_result);
 
-    connect(add, &QPushButton::clicked, this, [this] { addPayment(m_last->date(), QString()); });
+    connect(add, &QPushButton::clicked, this, [this] {
+        addPayment(m_last->date(), QString());
+        // The date first, at once: what is typed next belongs to the new row.
+        const int row = m_payments->rowCount() - 1;
+        m_payments->setFocus();
+        m_payments->setCurrentCell(row, kDateColumn);
+        m_payments->editItem(m_payments->item(row, kDateColumn));
+    });
     connect(remove, &QPushButton::clicked, this, &CalcInterestPage::removePayment);
     CalcInputs::connectCalculation(this, m_prompts, calc, m_principal, [this] { calculate(); });
 }
@@ -164,12 +195,19 @@ int CalcInterestPage::perDayDivisor() const {
 InterestRequest CalcInterestPage::request() const {
     InterestRequest r;
     r.principal = CalcInputs::readMoney(m_principal->text(), QStringLiteral("Сумма долга"), m_regional, false);
-    r.first = m_first->date();
-    r.last = m_last->date();
+    r.first = m_first->checkedDate();
+    r.last = m_last->checkedDate();
     r.perDayDivisor = perDayDivisor();
     for (int row = 0; row < m_payments->rowCount(); ++row) {
-        const QDate date = m_payments->item(row, kDateColumn)->data(Qt::EditRole).toDate();
         const QString field = QStringLiteral("Платёж %1").arg(row + 1);
+        const QVariant day = m_payments->item(row, kDateColumn)->data(Qt::EditRole);
+        QDate date = day.toDate();
+        if (day.typeId() != QMetaType::QDate) {
+            const QString fault =
+                DateField::check(field + QStringLiteral(", дата"), day.toString(), DateField::Precision::Day, &date);
+            if (!fault.isEmpty())
+                throw AppError(fault);
+        }
         const QString amount = m_payments->item(row, kAmountColumn)->text();
         r.payments.append({date, CalcInputs::readMoney(amount, field, m_regional, false)});
     }
@@ -186,6 +224,9 @@ void CalcInterestPage::calculate() {
     const SeriesHistory rates(m_db, QStringLiteral("refin"), m_regional);
     const InterestResult result = CalculateInterest(rates, r);
     m_report = makeReport(r, result);
+    if (rates.recordCount() > 0)
+        m_report.sources = QStringLiteral("ключевая ставка (ставка рефинансирования) Банка России; в базе по ") +
+                           m_regional.formatDate(rates.record(0).date());
     m_result->showReport(m_report);
 }
 
@@ -193,6 +234,19 @@ CalcReport CalcInterestPage::makeReport(const InterestRequest& request, const In
     const QChar dec = m_regional.decimalSeparator;
     CalcReport report;
     report.title = QStringLiteral("Расчёт процентов по ключевой ставке (ставке рефинансирования) Банка России");
+    switch (request.perDayDivisor) {
+    case 0:
+        report.basis = QStringLiteral("статья 395 Гражданского кодекса Российской Федерации");
+        report.fileStem = QStringLiteral("Проценты ст. 395 ГК РФ");
+        break;
+    case 150:
+        report.basis = QStringLiteral("статья 236 Трудового кодекса Российской Федерации");
+        report.fileStem = QStringLiteral("Компенсация ст. 236 ТК РФ");
+        break;
+    default:
+        report.fileStem = QStringLiteral("Неустойка 1-%1 ставки").arg(request.perDayDivisor);
+        break;
+    }
     const QString period =
         QStringLiteral("с %1 по %2").arg(m_regional.formatDate(request.first), m_regional.formatDate(request.last));
     report.inputs.append({QStringLiteral("Сумма долга"),
@@ -248,9 +302,12 @@ void CalcInterestPage::loadInputs(const Settings& settings) {
         m_basis->setEditText(QStringLiteral("1/") + basis);
     for (const QString& item : settings.text(Settings::Key::CalcPayments).split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
         const qsizetype eq = item.indexOf(QLatin1Char('='));
+        if (eq <= 0)
+            continue;
         const QDate d = CalcInputs::dateFromKey(item.left(eq));
-        if (eq > 0 && d.isValid())
-            addPayment(d, item.mid(eq + 1));
+        addPayment(d, item.mid(eq + 1));
+        if (!d.isValid()) // kept as it was typed, refused when calculated
+            m_payments->item(m_payments->rowCount() - 1, kDateColumn)->setData(Qt::EditRole, item.left(eq));
     }
 }
 
@@ -267,9 +324,12 @@ void CalcInterestPage::saveInputs(Settings& settings) const {
             basis = m.captured(1);
     }
     QStringList payments;
-    for (int row = 0; row < m_payments->rowCount(); ++row)
-        payments << CalcInputs::dateKey(m_payments->item(row, kDateColumn)->data(Qt::EditRole).toDate()) +
-                        QLatin1Char('=') + m_payments->item(row, kAmountColumn)->text().remove(QLatin1Char('|'));
+    for (int row = 0; row < m_payments->rowCount(); ++row) {
+        const QVariant day = m_payments->item(row, kDateColumn)->data(Qt::EditRole);
+        QString key = day.typeId() == QMetaType::QDate ? CalcInputs::dateKey(day.toDate()) : day.toString();
+        payments << key.remove(QLatin1Char('|')).remove(QLatin1Char('=')) + QLatin1Char('=') +
+                        m_payments->item(row, kAmountColumn)->text().remove(QLatin1Char('|'));
+    }
     settings.setValues({{Settings::Key::CalcPrincipal, m_principal->text()},
                         {Settings::Key::CalcFrom, CalcInputs::dateKey(m_first->date())},
                         {Settings::Key::CalcTo, CalcInputs::dateKey(m_last->date())},

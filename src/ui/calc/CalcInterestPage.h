@@ -11,7 +11,7 @@ class Database;
 class Prompts;
 class Settings;
 class QComboBox;
-class QDateEdit;
+class DateField;
 class QLineEdit;
 class QTableWidget;
 
@@ -45,8 +45,8 @@ private:
     Clock& m_clock;
     RegionalSettings m_regional;
     QLineEdit* m_principal;
-    QDateEdit* m_first;
-    QDateEdit* m_last;
+    DateField* m_first;
+    DateField* m_last;
     QComboBox* m_basis;
     QTableWidget* m_payments;
     CalcResultView* m_result;

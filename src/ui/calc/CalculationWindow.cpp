@@ -6,6 +6,7 @@
 #include "common/Settings.h"
 #include "ui/calc/CalcChartPage.h"
 #include "ui/calc/CalcConversionPage.h"
+#include "ui/calc/CalcDocument.h"
 #include "ui/calc/CalcInflationPage.h"
 #include "ui/calc/CalcInterestPage.h"
 #include "ui/calc/SeriesChart.h"
@@ -16,7 +17,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPageLayout>
 #include <QPdfWriter>
@@ -25,7 +28,10 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScreen>
+#include <QShortcut>
+#include <QStandardPaths>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -77,6 +83,17 @@ CalculationWindow::CalculationWindow(Database& db, Settings& settings, Prompts& 
     connect(pdf, &QPushButton::clicked, this, &CalculationWindow::pdfClick);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
 
+    // What the documents carry besides the calculation, kept between sessions.
+    m_case = new QLineEdit(this);
+    m_case->setObjectName(QStringLiteral("edCalcCase"));
+    m_case->setPlaceholderText(QStringLiteral("необязательно; печатается в начале документа"));
+    m_author = new QLineEdit(this);
+    m_author->setObjectName(QStringLiteral("edCalcAuthor"));
+    m_author->setPlaceholderText(QStringLiteral("необязательно; печатается в строке подписи"));
+    auto* document = new QFormLayout;
+    document->addRow(QStringLiteral("Дело / стороны:"), m_case);
+    document->addRow(QStringLiteral("Расчёт составил:"), m_author);
+
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(copy);
     buttons->addWidget(save);
@@ -86,12 +103,26 @@ CalculationWindow::CalculationWindow(Database& db, Settings& settings, Prompts& 
     buttons->addWidget(close);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs, 1);
+    layout->addLayout(document);
     layout->addLayout(buttons);
+
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    help->setContext(Qt::WindowShortcut);
+    connect(help, &QShortcut::activated, this, [this] {
+        if (m_runHelp)
+            m_runHelp(helpPage());
+    });
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int tab) {
+        if (tab == kChart)
+            m_chart->refresh();
+    });
 
     m_interest->loadInputs(m_settings);
     m_conversion->loadInputs(m_settings);
     m_inflation->loadInputs(m_settings);
     m_chart->loadInputs(m_settings);
+    m_case->setText(m_settings.text(Settings::Key::CalcCase));
+    m_author->setText(m_settings.text(Settings::Key::CalcAuthor));
     const int w = m_settings.number(Settings::Key::CalcWidth, 0);
     const int h = m_settings.number(Settings::Key::CalcHeight, 0);
     QSize size = sizeHint().expandedTo(QSize(760, 560));
@@ -113,6 +144,21 @@ bool CalculationWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 CalculationWindow::~CalculationWindow() = default;
+
+void CalculationWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    refreshChartIfShown();
+}
+
+void CalculationWindow::databaseChanged() {
+    // Updates change many records at once: one drawing after them.
+    QTimer::singleShot(0, this, &CalculationWindow::refreshChartIfShown);
+}
+
+void CalculationWindow::refreshChartIfShown() {
+    if (isVisible() && currentTab() == kChart)
+        m_chart->refresh();
+}
 
 template <typename F> void CalculationWindow::guarded(F&& body) {
     try {
@@ -157,7 +203,7 @@ bool CalculationWindow::haveResult() {
 void CalculationWindow::copyClick() {
     if (!haveResult())
         return;
-    QMimeData* data = CalcExport::toMimeData(currentReport(), m_regional);
+    QMimeData* data = CalcExport::toMimeData(documentReport(), m_regional);
     if (m_tabs->currentWidget() == m_chart)
         data->setImageData(m_chart->chart()->grab().toImage());
     QApplication::clipboard()->setMimeData(data);
@@ -167,7 +213,7 @@ void CalculationWindow::saveClick() {
     guarded([this] {
         if (!haveResult())
             return;
-        QString path = m_prompts.saveFile(kCsvFilter, QStringLiteral("Расчёт.csv"));
+        QString path = m_prompts.saveFile(kCsvFilter, proposedPath(QStringLiteral("csv")));
         if (path.isEmpty())
             return;
         if (QFileInfo(path).suffix().isEmpty())
@@ -185,16 +231,29 @@ void CalculationWindow::saveCsv(const QString& path) const {
 }
 
 void CalculationWindow::saveHtml(const QString& path) const {
-    writeFile(path, CalcExport::toHtml(currentReport(), m_regional).toUtf8());
+    writeFile(path, CalcExport::toHtml(documentReport(), m_regional).toUtf8());
+}
+
+CalcReport CalculationWindow::documentReport() const {
+    CalcReport report = currentReport();
+    report.caseText = m_case->text();
+    report.author = m_author->text();
+    return report;
+}
+
+QString CalculationWindow::proposedPath(const QString& suffix) const {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString name = CalcExport::proposedFileName(currentReport(), m_regional, suffix);
+    return folder.isEmpty() ? name : QDir(folder).filePath(name);
 }
 
 void CalculationWindow::printTo(QPagedPaintDevice& device) const {
-    device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 15, 15, 15),
+    device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 20, 20, 20),
                                      QPageLayout::Millimeter));
     if (m_tabs->currentWidget() == m_chart)
         m_chart->print(device);
     else
-        CalcExport::print(currentReport(), m_regional, device);
+        CalcDocument::print(documentReport(), m_regional, device);
 }
 
 void CalculationWindow::printClick() {
@@ -213,7 +272,7 @@ void CalculationWindow::pdfClick() {
     guarded([this] {
         if (!haveResult())
             return;
-        QString path = m_prompts.saveFile(kPdfFilter, QStringLiteral("Расчёт.pdf"));
+        QString path = m_prompts.saveFile(kPdfFilter, proposedPath(QStringLiteral("pdf")));
         if (path.isEmpty())
             return;
         if (QFileInfo(path).suffix().isEmpty())
@@ -237,7 +296,9 @@ void CalculationWindow::savePdf(const QString& path) const {
 void CalculationWindow::saveInputs() {
     m_settings.setValues({{Settings::Key::CalcWidth, width()},
                           {Settings::Key::CalcHeight, height()},
-                          {Settings::Key::CalcTab, currentTab()}});
+                          {Settings::Key::CalcTab, currentTab()},
+                          {Settings::Key::CalcCase, m_case->text()},
+                          {Settings::Key::CalcAuthor, m_author->text()}});
     m_interest->saveInputs(m_settings);
     m_conversion->saveInputs(m_settings);
     m_inflation->saveInputs(m_settings);

@@ -16,6 +16,7 @@ class Database;
 class Prompts;
 class Settings;
 class QDialog;
+class QLineEdit;
 class QTabWidget;
 class QPushButton;
 
@@ -44,6 +45,13 @@ public:
     // Runs a modal dialog (the print preview); tests replace it.
     using DialogRunner = std::function<int(QDialog&)>;
     void setDialogRunner(DialogRunner runner) { m_runDialog = std::move(runner); }
+    // Shows a page of the help by its file name (F1); the main window hands in its help.
+    using HelpRunner = std::function<void(const QString& page)>;
+    void setHelpRunner(HelpRunner runner) { m_runHelp = std::move(runner); }
+    static QString helpPage() { return QStringLiteral("calculations.html"); }
+
+    // The records may have changed: the chart is drawn again (at once when it is in view).
+    void databaseChanged();
 
 public slots:
     void copyClick();
@@ -58,6 +66,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -70,6 +79,11 @@ public:
 
 private:
     void printTo(class QPagedPaintDevice& device) const;
+    // The report with the case and the author of the window's fields.
+    CalcReport documentReport() const;
+    // The folder of the user's documents and the proposed name in it.
+    QString proposedPath(const QString& suffix) const;
+    void refreshChartIfShown();
 
     Database& m_db;
     Settings& m_settings;
@@ -77,6 +91,9 @@ private:
     Clock& m_clock;
     RegionalSettings m_regional;
     DialogRunner m_runDialog;
+    HelpRunner m_runHelp;
+    QLineEdit* m_case = nullptr;
+    QLineEdit* m_author = nullptr;
     QTabWidget* m_tabs = nullptr;
     CalcInterestPage* m_interest = nullptr;
     CalcConversionPage* m_conversion = nullptr;

@@ -127,8 +127,10 @@ TfrmBase::TfrmBase(const WindowServices& services, Prompts& prompts, Clock& cloc
 }
 
 void TfrmBase::openCalculations(int tab) {
-    if (!m_calc)
+    if (!m_calc) {
         m_calc = new CalculationWindow(m_db, m_settings, m_prompts, m_clock, m_regional, this);
+        m_calc->setHelpRunner([this](const QString& page) { m_shell->contents(page); });
+    }
     m_calc->showTab(tab);
     m_calc->show();
     m_calc->raise();
@@ -287,6 +289,8 @@ void TfrmBase::refreshRecordViews() {
     if (m_refreshing)
         return;
     m_refreshing = true;
+    if (m_calc)
+        m_calc->databaseChanged();
     ShowRecordDates();
     ShowRecordDetails();
     // Not asked for by the user: a figure that cannot be worked out now is left out, without a message.

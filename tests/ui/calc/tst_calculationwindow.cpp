@@ -14,11 +14,11 @@
 #include "ui/main/MainMenu.h"
 #include "ui/main/TfrmBase.h"
 
+#include "ui/calc/DateField.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -53,8 +53,8 @@ private slots:
     void conversionEqualsCli_data();
     void conversionEqualsCli();
     void inflationEqualsCli();
-    void dateEditRefusesImpossibleDate_data();
-    void dateEditRefusesImpossibleDate();
+    void dateFieldKeepsWhatWasTyped_data();
+    void dateFieldKeepsWhatWasTyped();
     void chartOfCurrencyPerUnit();
     void chartOfRateAsSteps();
     void clipboardHoldsTableAndText();
@@ -126,8 +126,8 @@ void TestCalculationWindow::fillInterest(CalculationWindow& w, const QString& pr
                                          const QStringList& payments, const QString& basis) {
     w.showTab(CalculationWindow::kInterest);
     w.findChild<QLineEdit*>("edPrincipal")->setText(principal);
-    w.findChild<QDateEdit*>("deInterestFrom")->setDate(from);
-    w.findChild<QDateEdit*>("deInterestTo")->setDate(to);
+    w.findChild<DateField*>("deInterestFrom")->setDate(from);
+    w.findChild<DateField*>("deInterestTo")->setDate(to);
     w.findChild<QComboBox*>("cbBasis")->setEditText(basis);
     for (const QString& p : payments)
         w.interestPage()->addPayment(QDate::fromString(p.section('=', 0, 0), "dd.MM.yyyy"), p.section('=', 1));
@@ -155,8 +155,8 @@ void TestCalculationWindow::buildChart(CalculationWindow& w, const QString& tabl
             break;
         }
     }
-    w.findChild<QDateEdit*>("deChartFrom")->setDate(from);
-    w.findChild<QDateEdit*>("deChartTo")->setDate(to);
+    w.findChild<DateField*>("deChartFrom")->setDate(from);
+    w.findChild<DateField*>("deChartTo")->setDate(to);
     QTest::mouseClick(w.findChild<QPushButton*>("btnChartBuild"), Qt::LeftButton);
 }
 
@@ -313,7 +313,7 @@ void TestCalculationWindow::interestInputFaults() {
         w->interestPage()->payments()->setCurrentCell(0, 0);
         w->interestPage()->removePayment();
     }
-    w->findChild<QDateEdit*>("deInterestFrom")->setDate(QDate(2024, 2, 1));
+    w->findChild<DateField*>("deInterestFrom")->setDate(QDate(2024, 2, 1));
     QTest::mouseClick(w->findChild<QPushButton*>("btnInterestCalc"), Qt::LeftButton);
     QCOMPARE(m_prompts.shown.size(), 1);
     QCOMPARE(m_prompts.shown[0].text,
@@ -330,12 +330,12 @@ void TestCalculationWindow::paymentEditedInPlace() {
     // The date through its editor, the amount as typed.
     QModelIndex date = payments->model()->index(0, 0);
     payments->edit(date);
-    auto* editor = payments->findChild<QDateEdit*>("dePaymentDate");
+    auto* editor = payments->findChild<DateField*>("dePaymentDate");
     QVERIFY(editor);
     QVERIFY(editor->calendarPopup());
     editor->setDate(QDate(2024, 5, 20));
     QTest::keyClick(editor, Qt::Key_Return); // commits the date, once the events are handled
-    QTRY_VERIFY(!payments->findChild<QDateEdit*>("dePaymentDate"));
+    QTRY_VERIFY(!payments->findChild<DateField*>("dePaymentDate"));
     payments->item(0, 1)->setText("2500,5");
     QCOMPARE(payments->item(0, 0)->data(Qt::EditRole).toDate(), QDate(2024, 5, 20));
     QCOMPARE(static_cast<QStyledItemDelegate*>(payments->itemDelegate())->displayText(QDate(2024, 5, 20), QLocale()),
@@ -373,7 +373,7 @@ void TestCalculationWindow::conversionEqualsCli() {
     auto* currency = w->findChild<QComboBox*>("cbCurrency");
     QCOMPARE(currency->count(), 28);
     w->conversionPage()->setCurrency("USD");
-    w->findChild<QDateEdit*>("deConversionDate")->setDate(QDate(2024, 12, 31));
+    w->findChild<DateField*>("deConversionDate")->setDate(QDate(2024, 12, 31));
     w->findChild<QLineEdit*>("edAmount")->setText(amount);
     w->findChild<QRadioButton*>(toRoubles ? QString("rbToRoubles") : QString("rbFromRoubles"))->setChecked(true);
     QTest::mouseClick(w->findChild<QPushButton*>("btnConversionCalc"), Qt::LeftButton);
@@ -392,8 +392,8 @@ void TestCalculationWindow::inflationEqualsCli() {
     auto w = makeWindow();
     w->show();
     w->showTab(CalculationWindow::kInflation);
-    w->findChild<QDateEdit*>("deInflationFrom")->setDate(QDate(2024, 1, 1));
-    w->findChild<QDateEdit*>("deInflationTo")->setDate(QDate(2024, 3, 1));
+    w->findChild<DateField*>("deInflationFrom")->setDate(QDate(2024, 1, 1));
+    w->findChild<DateField*>("deInflationTo")->setDate(QDate(2024, 3, 1));
     w->findChild<QLineEdit*>("edInflationAmount")->setText("100000");
     QTest::mouseClick(w->findChild<QPushButton*>("btnInflationCalc"), Qt::LeftButton);
     QVERIFY2(m_prompts.shown.isEmpty(), qPrintable(m_prompts.texts().join('\n')));
@@ -415,32 +415,95 @@ void TestCalculationWindow::inflationEqualsCli() {
     QCOMPARE(CalcInflationPage::indexedAmount(Money::fromKopecks(100), 10150).kopecks(), 102); // 101,5 -> 102
 }
 
-void TestCalculationWindow::dateEditRefusesImpossibleDate_data() {
-    QTest::addColumn<QByteArray>("edit");
-    QTest::newRow("interest from") << QByteArray("deInterestFrom");
-    QTest::newRow("interest to") << QByteArray("deInterestTo");
-    QTest::newRow("conversion") << QByteArray("deConversionDate");
-    QTest::newRow("chart from") << QByteArray("deChartFrom");
+void TestCalculationWindow::dateFieldKeepsWhatWasTyped_data() {
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("cursor"); // -1: all selected
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("pasted");
+    QTest::addColumn<QString>("shown");   // the text after Tab
+    QTest::addColumn<QString>("message"); // empty: a real date, read as shown
+    QTest::newRow("typed whole over a selection")
+        << QByteArray("deInterestFrom") << "15.06.2023" << -1 << "31.12.2023" << false << "31.12.2023"
+        << "";
+    QTest::newRow("over the 13th, another month")
+        << QByteArray("deInterestTo") << "13.12.2026" << -1 << "10.11.2024" << false << "10.11.2024"
+        << "";
+    QTest::newRow("over the 1st") << QByteArray("deConversionDate") << "01.01.2026" << -1 << "15.03.2022" << false
+                                  << "15.03.2022"
+                                  << "";
+    QTest::newRow("digit by digit") << QByteArray("deChartFrom") << "01.01.2026" << -1 << "31122023" << false
+                                    << "31.12.2023"
+                                    << "";
+    QTest::newRow("pasted") << QByteArray("deInterestFrom") << "01.01.2026" << -1 << "31.12.2023" << true
+                            << "31.12.2023"
+                            << "";
+    QTest::newRow("the month edited in the middle")
+        << QByteArray("deInterestTo") << "15.03.2022" << 3 << "07" << false << "15.07.2022"
+        << "";
+    QTest::newRow("the 31st typed into February")
+        << QByteArray("deInterestFrom") << "01.02.2024" << 0 << "31" << false << "31.02.2024"
+        << "Период просрочки, с: «31.02.2024» — такой даты нет в календаре.";
+    QTest::newRow("day zero") << QByteArray("deConversionDate") << "15.01.2024" << -1 << "00012024" << false
+                              << "00.01.2024"
+                              << "Дата: «00.01.2024» — такой даты нет в календаре.";
+    QTest::newRow("incomplete") << QByteArray("deInterestTo") << "15.01.2024" << -1 << "3112" << false << "31.12."
+                                << "Период просрочки, по: «31.12.____» — введите дату полностью, в виде ДД.ММ.ГГГГ.";
+    QTest::newRow("a month") << QByteArray("deInflationTo") << "01.2025" << -1 << "122025" << false << "12.2025"
+                             << "";
+    QTest::newRow("month 13") << QByteArray("deInflationFrom") << "01.2025" << -1 << "132024" << false << "13.2024"
+                              << "Период, с: «13.2024» — такого месяца нет.";
 }
 
-void TestCalculationWindow::dateEditRefusesImpossibleDate() {
-    QFETCH(QByteArray, edit);
+void TestCalculationWindow::dateFieldKeepsWhatWasTyped() {
+    QFETCH(QByteArray, field);
+    QFETCH(QString, before);
+    QFETCH(int, cursor);
+    QFETCH(QString, typed);
+    QFETCH(bool, pasted);
+    QFETCH(QString, shown);
+    QFETCH(QString, message);
     auto w = makeWindow();
     w->show();
-    auto* field = w->findChild<QDateEdit*>(QLatin1String(edit));
-    QVERIFY(field);
-    w->tabs()->setCurrentWidget(field->parentWidget());
-    QVERIFY(field->calendarPopup());
-    QCOMPARE(field->displayFormat(), QStringLiteral("dd.MM.yyyy"));
-    field->setDate(QDate(2024, 1, 15));
-    field->setFocus();
-    field->setSelectedSection(QDateTimeEdit::DaySection);
-    QTest::keyClicks(field, "31022024");
-    QTest::keyClick(field, Qt::Key_Enter);
-    // Whatever the field keeps, it is a real day and not the 31st of February.
-    QVERIFY(field->date().isValid());
-    QVERIFY(field->text() != QStringLiteral("31.02.2024"));
-    QVERIFY(!(field->date().day() == 31 && field->date().month() == 2));
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    auto* date = w->findChild<DateField*>(QLatin1String(field));
+    QVERIFY(date);
+    QWidget* page = date->parentWidget();
+    w->tabs()->setCurrentWidget(page);
+    w->findChild<QLineEdit*>("edPrincipal")->setText("100");
+    date->setText(before);
+    date->setFocus();
+    QTRY_VERIFY(date->hasFocus());
+    if (cursor < 0)
+        QTest::keyClick(date, Qt::Key_A, Qt::ControlModifier);
+    else
+        date->setCursorPosition(cursor);
+    if (pasted) {
+        QApplication::clipboard()->setText(typed);
+        QTest::keyClick(date, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        QTest::keyClicks(date, typed);
+    }
+    QTest::keyClick(date, Qt::Key_Tab);
+    QVERIFY(!date->hasFocus());
+    QCOMPARE(date->text(), shown);
+    if (message.isEmpty()) {
+        const QString form = date->precision() == DateField::Precision::Day ? QString("dd.MM.yyyy") : "MM.yyyy";
+        QCOMPARE(date->date(), QDate::fromString(shown, form));
+        QVERIFY(date->toolTip().isEmpty());
+        return;
+    }
+    // Marked at once, refused with the field's name when the calculation reads it.
+    QVERIFY(!date->date().isValid());
+    QCOMPARE(date->toolTip(), message);
+    QPushButton* calculate = nullptr;
+    for (QPushButton* button : page->findChildren<QPushButton*>())
+        if (button->isDefault() || button->text() == "Рассчитать" || button->text() == "Построить")
+            calculate = button;
+    QVERIFY(calculate);
+    QTest::mouseClick(calculate, Qt::LeftButton);
+    QCOMPARE(m_prompts.texts(), QStringList{message});
+    QCOMPARE(date->text(), shown);
 }
 
 void TestCalculationWindow::chartOfCurrencyPerUnit() {
@@ -490,7 +553,7 @@ void TestCalculationWindow::chartOfRateAsSteps() {
     QTest::mouseMove(chart, QPoint(plot.right() - 2, plot.center().y()));
     QTest::mouseRelease(chart, Qt::LeftButton, {}, QPoint(plot.right() - 2, plot.center().y()));
     QVERIFY(chart->shownFrom() > QDate(2024, 6, 15));
-    QCOMPARE(w->findChild<QDateEdit*>("deChartFrom")->date(), chart->shownFrom());
+    QCOMPARE(w->findChild<DateField*>("deChartFrom")->date(), chart->shownFrom());
     // A double click shows the whole series.
     QTest::mouseDClick(chart, Qt::LeftButton, {}, plot.center());
     QCOMPARE(chart->shownFrom(), QDate(2015, 8, 3));
@@ -651,6 +714,9 @@ void TestCalculationWindow::nothingToExportIsSaid() {
     auto w = makeWindow();
     w->show();
     w->showTab(CalculationWindow::kChart);
+    // A series without records: the chart the tab draws on opening is empty.
+    auto* series = w->findChild<QComboBox*>("cbChartSeries");
+    series->setCurrentIndex(series->findText("Индекс инфляции, %"));
     w->saveClick();
     QCOMPARE(m_prompts.texts(), QStringList{"Сначала постройте график."});
     QVERIFY(m_prompts.texts(ScriptedPrompts::Kind::SaveFile).isEmpty());
@@ -667,8 +733,8 @@ void TestCalculationWindow::sizeAndInputsRemembered() {
     auto w = makeWindow();
     QCOMPARE(w->size(), QSize(720, 530));
     QCOMPARE(w->currentTab(), int(CalculationWindow::kChart));
-    QCOMPARE(w->findChild<QDateEdit*>("deChartFrom")->date(), QDate(2020, 3, 4));
-    QCOMPARE(w->findChild<QDateEdit*>("deChartTo")->date(), QDate(2024, 5, 6));
+    QCOMPARE(w->findChild<DateField*>("deChartFrom")->date(), QDate(2020, 3, 4));
+    QCOMPARE(w->findChild<DateField*>("deChartTo")->date(), QDate(2024, 5, 6));
     QVERIFY(w->findChild<QComboBox*>("cbChartSeries")->currentText().startsWith("Ставка рефинансирования"));
 }
 
@@ -681,8 +747,8 @@ void TestCalculationWindow::interestInputsRemembered() {
     }
     auto w = makeWindow();
     QCOMPARE(w->findChild<QLineEdit*>("edPrincipal")->text(), QStringLiteral("12 345,67"));
-    QCOMPARE(w->findChild<QDateEdit*>("deInterestFrom")->date(), QDate(2024, 2, 3));
-    QCOMPARE(w->findChild<QDateEdit*>("deInterestTo")->date(), QDate(2024, 8, 9));
+    QCOMPARE(w->findChild<DateField*>("deInterestFrom")->date(), QDate(2024, 2, 3));
+    QCOMPARE(w->findChild<DateField*>("deInterestTo")->date(), QDate(2024, 8, 9));
     QCOMPARE(w->findChild<QComboBox*>("cbBasis")->currentText(), QStringLiteral("1/200"));
     const InterestRequest r = w->interestPage()->request();
     QCOMPARE(r.perDayDivisor, 200);
