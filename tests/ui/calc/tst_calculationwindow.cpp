@@ -26,6 +26,7 @@
 #include <QMimeData>
 #include <QPrintPreviewWidget>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
@@ -61,6 +62,7 @@ private slots:
     void csvSavedAndReadBack();
     void htmlSaved();
     void pdfWrittenWithItsText();
+    void longTableReadsOnA4();
     void printPreviewShowsThePages();
     void nothingToExportIsSaid();
     void sizeAndInputsRemembered();
@@ -687,6 +689,104 @@ void TestCalculationWindow::pdfWrittenWithItsText() {
     m_prompts.setNextFileName(chartPath);
     w->pdfClick();
     QVERIFY2(pdfText(chartPath).contains("Период: 01.12.2024 — 31.12.2024"), qPrintable(pdfText(chartPath)));
+}
+
+// The words of a PDF with their boxes, in points, as pdftotext -bbox reads them back.
+struct PdfWord {
+    int page;
+    QRectF box;
+    QString text;
+};
+
+static QList<PdfWord> pdfWords(const QString& path, QSizeF* pageSize) {
+    QProcess run;
+    run.start("pdftotext", {"-bbox", path, "-"});
+    if (!run.waitForFinished(30000))
+        return {};
+    const QString xml = QString::fromUtf8(run.readAllStandardOutput());
+    static const QRegularExpression item(
+        "<page width=\"([\\d.]+)\" height=\"([\\d.]+)\">|<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" "
+        "xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>");
+    QList<PdfWord> words;
+    int page = 0;
+    for (const QRegularExpressionMatch& m : item.globalMatch(xml)) {
+        if (!m.captured(1).isEmpty()) {
+            ++page;
+            *pageSize = QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
+            continue;
+        }
+        const QPointF topLeft(m.captured(3).toDouble(), m.captured(4).toDouble());
+        const QPointF bottomRight(m.captured(5).toDouble(), m.captured(6).toDouble());
+        words.append({page, QRectF(topLeft, bottomRight), m.captured(7)});
+    }
+    return words;
+}
+
+void TestCalculationWindow::longTableReadsOnA4() {
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    auto w = makeWindow();
+    w->show();
+    // 39 payments of 100 roubles every nine days and the rate changes of 2024: more than 40 rows.
+    QStringList payments;
+    for (int i = 0; i < 39; ++i)
+        payments << QDate(2024, 1, 10).addDays(9 * i).toString("dd.MM.yyyy") + "=100";
+    fillInterest(*w, "100000", QDate(2024, 1, 1), QDate(2024, 12, 31), payments, "годовая (ст. 395 ГК РФ)");
+    QVERIFY2(m_prompts.shown.isEmpty(), qPrintable(m_prompts.texts().join('\n')));
+    QVERIFY(w->currentReport().rows.size() >= 40);
+    w->findChild<QLineEdit*>("edCalcCase")->setText("Дело № А40-12345/2026, ООО «Альфа» против ООО «Бета»");
+    w->findChild<QLineEdit*>("edCalcAuthor")->setText("Иванов И. И.");
+    QTemporaryDir out;
+    const QString path = out.filePath("long.pdf");
+    w->savePdf(path);
+
+    QSizeF page;
+    const QList<PdfWord> words = pdfWords(path, &page);
+    QVERIFY(!words.isEmpty());
+    // A4 in points.
+    QCOMPARE(qRound(page.width()), 595);
+    QCOMPARE(qRound(page.height()), 842);
+    static const QRegularExpression date("^\\d\\d\\.\\d\\d\\.\\d\\d\\d\\d$");
+    // The first column: the dates that start a table row, at the left of the cells; the total's caption there too.
+    const auto total = std::find_if(words.begin(), words.end(), [](const PdfWord& w) { return w.text == "Итого"; });
+    QVERIFY(total != words.end());
+    const double cellLeft = total->box.left();
+    int rows = 0;
+    for (const PdfWord& word : words) {
+        if (!date.match(word.text).hasMatch() || qAbs(word.box.left() - cellLeft) > 0.5)
+            continue;
+        ++rows;
+        // Body text of a size a court reads, not a screen's pixels on a printer's dots.
+        QVERIFY2(word.box.height() >= 9 && word.box.height() <= 13, qPrintable(QString::number(word.box.height())));
+        // The row runs across the page: its last word ends beyond the middle.
+        double right = 0;
+        for (const PdfWord& other : words)
+            if (other.page == word.page && qAbs(other.box.top() - word.box.top()) < 1)
+                right = std::max(right, other.box.right());
+        QVERIFY(right - word.box.left() > page.width() / 2);
+    }
+    QVERIFY(rows >= 40);
+    // The header row again on the second page.
+    QVERIFY(std::any_of(words.begin(), words.end(),
+                        [](const PdfWord& w) { return w.page == 2 && w.text == "Проценты,"; }));
+    QVERIFY(std::any_of(words.begin(), words.end(), [&](const PdfWord& w) {
+        return w.page == 2 && date.match(w.text).hasMatch() && qAbs(w.box.left() - cellLeft) < 0.5;
+    }));
+    // The total shares its page with rows of the table above it.
+    QVERIFY(std::any_of(words.begin(), words.end(), [&](const PdfWord& w) {
+        return w.page == total->page && date.match(w.text).hasMatch() && qAbs(w.box.left() - cellLeft) < 0.5 &&
+               w.box.top() < total->box.top();
+    }));
+    // The case at the top of the first page, the author on the signature line of the last.
+    const QString text = pdfText(path);
+    QVERIFY2(text.startsWith("Дело / стороны: Дело № А40-12345/2026"), qPrintable(text.left(200)));
+    QVERIFY2(text.contains("Расчёт составил: ____________________ / Иванов И. И. /"), qPrintable(text.right(300)));
+    QVERIFY2(text.contains("Источник данных: ключевая ставка (ставка рефинансирования) Банка России; в базе по "
+                           "28.10.2024"),
+             qPrintable(text));
+    const QString keep = qEnvironmentVariable("TARVEL_KEEP_PDF");
+    if (!keep.isEmpty()) // for a look at the pages
+        QFile::copy(path, keep);
 }
 
 void TestCalculationWindow::printPreviewShowsThePages() {
