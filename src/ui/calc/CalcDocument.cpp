@@ -89,37 +89,59 @@ class TableLayout {
 public:
     TableLayout(const CalcReport& report, const RegionalSettings& regional, double width)
         : m_report(report), m_regional(regional), m_plain(documentFont(kTablePoints)),
-          m_bold(documentFont(kTablePoints, true)) {
+          m_bold(documentFont(kTablePoints, true)), m_italic(documentFont(kTablePoints, false, true)), m_total(width) {
         columnWidths(width);
     }
 
     void place(Pager& pager) const {
         const double header = rowHeight(m_report.columns, m_bold);
         pager.space(2);
-        if (pager.room() < header + rowHeight(firstRow(), m_plain))
+        // A table starts where its header and a few rows fit, not with a lone row at the foot of a page.
+        double opening = header;
+        for (qsizetype r = 0; r < std::min<qsizetype>(3, m_report.rows.size()); ++r)
+            opening += rowHeight(m_report.rows[r], m_plain);
+        if (pager.room() < opening && !pager.atTop())
             pager.newPage();
         pager.row(cells(m_report.columns, m_bold, true, true), header);
-        const qsizetype count = m_report.rows.size();
-        for (qsizetype r = 0; r < count; ++r) {
-            const QStringList& row = m_report.rows[r];
-            const double h = rowHeight(row, m_plain);
-            double needed = h;
-            // The last row goes over with the total, so that the total never stands alone on a page.
-            if (r == count - 1 && !m_report.total.isEmpty())
-                needed += rowHeight(m_report.total, m_bold);
+        // The rows in order with the notes between them; the total kept with the line above it.
+        QList<QList<Item>> lines;
+        QList<double> heights;
+        qsizetype note = 0;
+        auto notesBefore = [&](qsizetype row) {
+            for (; note < m_report.rowNotes.size() && m_report.rowNotes[note].first <= row; ++note) {
+                const QString& text = m_report.rowNotes[note].second;
+                Item cell{QRectF(0, 0, m_total, 0),
+                          text,
+                          m_italic,
+                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
+                          true,
+                          false};
+                lines.append({cell});
+                heights.append(textHeight(m_italic, text, m_total - 2 * kCellPadding, Qt::AlignLeft) +
+                               2 * kCellPadding);
+            }
+        };
+        for (qsizetype r = 0; r < m_report.rows.size(); ++r) {
+            notesBefore(r);
+            lines.append(cells(m_report.rows[r], m_plain, false, false));
+            heights.append(rowHeight(m_report.rows[r], m_plain));
+        }
+        notesBefore(m_report.rows.size());
+        const bool total = !m_report.total.isEmpty();
+        if (total) {
+            lines.append(cells(m_report.total, m_bold, false, false));
+            heights.append(rowHeight(m_report.total, m_bold));
+        }
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            double needed = heights[i];
+            // The line before the total goes over with it, so that the total never stands alone on a page.
+            if (total && i == lines.size() - 2)
+                needed += heights[i + 1];
             if (needed > pager.room()) {
                 pager.newPage();
                 pager.row(cells(m_report.columns, m_bold, true, true), header);
             }
-            pager.row(cells(row, m_plain, false, false), h);
-        }
-        if (!m_report.total.isEmpty()) {
-            const double h = rowHeight(m_report.total, m_bold);
-            if (h > pager.room()) { // a table of the header and the total only
-                pager.newPage();
-                pager.row(cells(m_report.columns, m_bold, true, true), header);
-            }
-            pager.row(cells(m_report.total, m_bold, false, false), h);
+            pager.row(lines[i], heights[i]);
         }
         pager.space(kParagraphGap * 2);
     }
@@ -190,7 +212,8 @@ private:
 
     const CalcReport& m_report;
     const RegionalSettings& m_regional;
-    QFont m_plain, m_bold;
+    QFont m_plain, m_bold, m_italic;
+    double m_total; // the table's width
     QList<double> m_widths;
 };
 } // namespace

@@ -259,10 +259,12 @@ CalcReport CalcInterestPage::makeReport(const InterestRequest& request, const In
     QList<InterestPayment> payments = request.payments;
     std::stable_sort(payments.begin(), payments.end(),
                      [](const InterestPayment& a, const InterestPayment& b) { return a.date < b.date; });
+    QStringList paid;
     for (const InterestPayment& p : payments)
-        report.inputs.append({QStringLiteral("Платёж"), m_regional.formatDate(p.date) + QStringLiteral(" — ") +
-                                                            CalcInputs::moneyText(p.amount, m_regional) +
-                                                            QStringLiteral(" руб.")});
+        paid << m_regional.formatDate(p.date) + QStringLiteral(" — ") + CalcInputs::moneyText(p.amount, m_regional) +
+                    QStringLiteral(" руб.");
+    if (!paid.isEmpty())
+        report.inputs.append({QStringLiteral("Платежи в погашение"), paid.join(QStringLiteral("; "))});
     report.columns = {QStringLiteral("С"),
                       QStringLiteral("По"),
                       QStringLiteral("Дней"),
@@ -274,6 +276,15 @@ CalcReport CalcInterestPage::makeReport(const InterestRequest& request, const In
     for (const InterestPeriod& p : result.periods)
         report.rows.append({m_regional.formatDate(p.from), m_regional.formatDate(p.to), QString::number(p.days),
                             p.debt.toText(dec), FormatFixed4(p.rate, dec), p.basisText(), p.interest.toText(dec)});
+    // Each payment at its date in the document's table: before the first period that starts after it.
+    for (const InterestPayment& p : payments) {
+        int before = 0;
+        while (before < result.periods.size() && result.periods[before].from <= p.date)
+            ++before;
+        report.rowNotes.append(
+            {before, QStringLiteral("%1 — платёж %2 руб.")
+                         .arg(m_regional.formatDate(p.date), CalcInputs::moneyText(p.amount, m_regional))});
+    }
     report.total = {
         QStringLiteral("Итого"), QString(), QString::number(result.totalDays), QString(), QString(), QString(),
         result.total.toText(dec)};

@@ -114,8 +114,17 @@ QString tableHtml(const CalcReport& report, const RegionalSettings& regional) {
     for (const QString& column : report.columns)
         html += QStringLiteral("<th>") + esc(column) + QStringLiteral("</th>");
     html += QStringLiteral("</tr></thead>\n<tbody>\n");
-    for (const QStringList& row : report.rows)
-        html += tableRowHtml(report, row, regional, false);
+    qsizetype note = 0;
+    auto notesBefore = [&](qsizetype row) {
+        for (; note < report.rowNotes.size() && report.rowNotes[note].first <= row; ++note)
+            html += QStringLiteral("<tr><td colspan=\"%1\"><i>").arg(report.columns.size()) +
+                    esc(report.rowNotes[note].second) + QStringLiteral("</i></td></tr>\n");
+    };
+    for (qsizetype r = 0; r < report.rows.size(); ++r) {
+        notesBefore(r);
+        html += tableRowHtml(report, report.rows[r], regional, false);
+    }
+    notesBefore(report.rows.size());
     if (!report.total.isEmpty())
         html += tableRowHtml(report, report.total, regional, true);
     return html + QStringLiteral("</tbody>\n</table>\n");

@@ -23,6 +23,9 @@ struct CalcReport {
     QList<bool> numeric; // per column: the cells are numbers
     QList<QStringList> rows;
     QStringList total; // a last row in the shape of the others; empty when the table has none
+    // Lines across the table's width in the document (a payment at its date): the row they stand before, and
+    // the text; a row index of rows.size() puts the line after the last row.
+    QList<QPair<int, QString>> rowNotes;
     QStringList warnings;
     QString sentence;
     QString sources; // where the figures come from and the day through which the database knows them

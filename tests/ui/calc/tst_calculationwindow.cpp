@@ -751,9 +751,17 @@ void TestCalculationWindow::longTableReadsOnA4() {
     const auto total = std::find_if(words.begin(), words.end(), [](const PdfWord& w) { return w.text == "Итого"; });
     QVERIFY(total != words.end());
     const double cellLeft = total->box.left();
+    // A period's row: its first two cells are dates (a payment's line across the table starts with one only).
+    auto periodRow = [&](const PdfWord& word) {
+        return date.match(word.text).hasMatch() && qAbs(word.box.left() - cellLeft) < 0.5 &&
+               std::any_of(words.begin(), words.end(), [&](const PdfWord& other) {
+                   return other.page == word.page && qAbs(other.box.top() - word.box.top()) < 1 &&
+                          other.box.left() > word.box.right() && date.match(other.text).hasMatch();
+               });
+    };
     int rows = 0;
     for (const PdfWord& word : words) {
-        if (!date.match(word.text).hasMatch() || qAbs(word.box.left() - cellLeft) > 0.5)
+        if (!periodRow(word))
             continue;
         ++rows;
         // Body text of a size a court reads, not a screen's pixels on a printer's dots.
@@ -769,13 +777,10 @@ void TestCalculationWindow::longTableReadsOnA4() {
     // The header row again on the second page.
     QVERIFY(std::any_of(words.begin(), words.end(),
                         [](const PdfWord& w) { return w.page == 2 && w.text == "Проценты,"; }));
-    QVERIFY(std::any_of(words.begin(), words.end(), [&](const PdfWord& w) {
-        return w.page == 2 && date.match(w.text).hasMatch() && qAbs(w.box.left() - cellLeft) < 0.5;
-    }));
+    QVERIFY(std::any_of(words.begin(), words.end(), [&](const PdfWord& w) { return w.page == 2 && periodRow(w); }));
     // The total shares its page with rows of the table above it.
     QVERIFY(std::any_of(words.begin(), words.end(), [&](const PdfWord& w) {
-        return w.page == total->page && date.match(w.text).hasMatch() && qAbs(w.box.left() - cellLeft) < 0.5 &&
-               w.box.top() < total->box.top();
+        return w.page == total->page && periodRow(w) && w.box.top() < total->box.top();
     }));
     // The case at the top of the first page, the author on the signature line of the last.
     const QString text = pdfText(path);
