@@ -106,7 +106,8 @@ CalcChartPage::CalcChartPage(Database& db, Prompts& prompts, Clock& clock, const
         // Another series is shown whole.
         m_from->clear();
         m_to->clear();
-        refresh();
+        if (isVisible())
+            refresh();
     });
     onSeriesChosen();
     connect(m_chart, &SeriesChart::rangeChanged, this, [this](QDate from, QDate to) {

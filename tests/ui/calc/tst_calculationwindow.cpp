@@ -20,15 +20,17 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPrintPreviewWidget>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
@@ -51,6 +53,10 @@ private slots:
     void interestInputFaults_data();
     void interestInputFaults();
     void paymentEditedInPlace();
+    void amountsAsTyped_data();
+    void amountsAsTyped();
+    void defaultsFromTheDatabase();
+    void savedUnderAProposedName();
     void conversionEqualsCli_data();
     void conversionEqualsCli();
     void inflationEqualsCli();
@@ -325,30 +331,109 @@ void TestCalculationWindow::interestInputFaults() {
 void TestCalculationWindow::paymentEditedInPlace() {
     auto w = makeWindow();
     w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     w->showTab(CalculationWindow::kInterest);
-    QTest::mouseClick(w->findChild<QPushButton*>("btnAddPayment"), Qt::LeftButton);
+    w->findChild<QLineEdit*>("edPrincipal")->setText("10000");
     QTableWidget* payments = w->interestPage()->payments();
+    // «Добавить платёж» opens the new row's date: what is typed at once lands there; Tab goes on to the amount,
+    // Enter there keeps the row.
+    QTest::mouseClick(w->findChild<QPushButton*>("btnAddPayment"), Qt::LeftButton);
     QCOMPARE(payments->rowCount(), 1);
-    // The date through its editor, the amount as typed.
-    QModelIndex date = payments->model()->index(0, 0);
-    payments->edit(date);
     auto* editor = payments->findChild<DateField*>("dePaymentDate");
     QVERIFY(editor);
+    QTRY_VERIFY(editor->hasFocus());
     QVERIFY(editor->calendarPopup());
-    editor->setDate(QDate(2024, 5, 20));
-    QTest::keyClick(editor, Qt::Key_Return); // commits the date, once the events are handled
+    QTest::keyClicks(QApplication::focusWidget(), "20052024");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTRY_VERIFY(!payments->findChild<DateField*>("dePaymentDate"));
-    payments->item(0, 1)->setText("2500,5");
+    QTRY_COMPARE(payments->currentColumn(), 1);
+    QTRY_VERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+    QTest::keyClicks(QApplication::focusWidget(), "2500,5");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_COMPARE(payments->item(0, 1)->text(), QStringLiteral("2500,5"));
     QCOMPARE(payments->item(0, 0)->data(Qt::EditRole).toDate(), QDate(2024, 5, 20));
     QCOMPARE(static_cast<QStyledItemDelegate*>(payments->itemDelegate())->displayText(QDate(2024, 5, 20), QLocale()),
              QStringLiteral("20.05.2024"));
-    const InterestRequest r = (w->findChild<QLineEdit*>("edPrincipal")->setText("10000"), w->interestPage()->request());
-    QCOMPARE(r.payments.size(), 1);
+    // Enter in the date goes to the amount as well.
+    QTest::mouseClick(w->findChild<QPushButton*>("btnAddPayment"), Qt::LeftButton);
+    QTRY_VERIFY(payments->findChild<DateField*>("dePaymentDate"));
+    QTest::keyClicks(QApplication::focusWidget(), "01062024");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()) &&
+                !qobject_cast<DateField*>(QApplication::focusWidget()));
+    QTest::keyClicks(QApplication::focusWidget(), "100");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_COMPARE(payments->item(1, 1)->text(), QStringLiteral("100"));
+    InterestRequest r = w->interestPage()->request();
+    QCOMPARE(r.payments.size(), 2);
     QCOMPARE(r.payments[0].date, QDate(2024, 5, 20));
     QCOMPARE(r.payments[0].amount.kopecks(), 250050);
+    QCOMPARE(r.payments[1].date, QDate(2024, 6, 1));
+    // A day that does not exist stays as typed in the cell and is refused by the row's name.
+    payments->setCurrentCell(1, 0);
+    payments->editItem(payments->item(1, 0));
+    QTRY_VERIFY(payments->findChild<DateField*>("dePaymentDate"));
+    QTest::keyClicks(QApplication::focusWidget(), "31062024");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(!payments->findChild<DateField*>("dePaymentDate"));
+    QCOMPARE(payments->item(1, 0)->text(), QStringLiteral("31.06.2024"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTest::mouseClick(w->findChild<QPushButton*>("btnInterestCalc"), Qt::LeftButton);
+    QCOMPARE(m_prompts.texts(), QStringList{"Платёж 2, дата: «31.06.2024» — такой даты нет в календаре."});
     payments->setCurrentCell(0, 0);
     QTest::mouseClick(w->findChild<QPushButton*>("btnDelPayment"), Qt::LeftButton);
-    QCOMPARE(payments->rowCount(), 0);
+    QCOMPARE(payments->rowCount(), 1);
+}
+
+void TestCalculationWindow::amountsAsTyped_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("currency");  // empty: roubles
+    QTest::addColumn<qlonglong>("kopecks"); // -1: refused
+    QTest::addColumn<QString>("message");
+    QTest::newRow("groups and a comma") << "150 000,50"
+                                        << "" << 15000050LL << "";
+    QTest::newRow("a point") << "150000.50"
+                             << "" << 15000050LL << "";
+    QTest::newRow("one place") << "150000,5"
+                               << "" << 15000050LL << "";
+    QTest::newRow("no-break spaces") << "1\u00A0234\u00A0567.8"
+                                     << "" << 123456780LL << "";
+    QTest::newRow("three places") << "150000,505"
+                                  << "" << -1LL
+                                  << "Сумма: «150000,505» — не сумма в рублях и копейках (не более двух знаков после "
+                                     "запятой).";
+    QTest::newRow("two marks") << "150,000.50"
+                               << "" << -1LL
+                               << "Сумма: «150,000.50» — не сумма в рублях и копейках (не более двух знаков после "
+                                  "запятой).";
+    QTest::newRow("seventeen digits") << "12345678901234567"
+                                      << "" << -1LL
+                                      << "Сумма: «12345678901234567» — слишком большая сумма для расчёта.";
+    QTest::newRow("yen") << "1000,123"
+                         << "JPY" << -1LL << "Сумма: «1000,123» — не сумма в JPY (не более двух знаков после запятой).";
+}
+
+void TestCalculationWindow::amountsAsTyped() {
+    QFETCH(QString, typed);
+    QFETCH(QString, currency);
+    QFETCH(qlonglong, kopecks);
+    QFETCH(QString, message);
+    auto w = makeWindow();
+    w->show();
+    // On the conversion tab, where the message names the currency converted into roubles.
+    w->showTab(CalculationWindow::kConversion);
+    w->conversionPage()->setCurrency(currency.isEmpty() ? "USD" : currency);
+    w->findChild<QRadioButton*>(currency.isEmpty() ? QString("rbFromRoubles") : "rbToRoubles")->setChecked(true);
+    w->findChild<DateField*>("deConversionDate")->setDate(QDate(2024, 12, 28));
+    w->findChild<QLineEdit*>("edAmount")->setText(typed);
+    QTest::mouseClick(w->findChild<QPushButton*>("btnConversionCalc"), Qt::LeftButton);
+    if (kopecks < 0) {
+        QCOMPARE(m_prompts.texts(), QStringList{message});
+        QVERIFY(w->currentReport().isEmpty());
+        return;
+    }
+    QVERIFY2(m_prompts.shown.isEmpty(), qPrintable(m_prompts.texts().join('\n')));
+    QCOMPARE(w->currentReport().rows.first()[4], Money::fromKopecks(kopecks).toText(','));
 }
 
 void TestCalculationWindow::conversionEqualsCli_data() {
@@ -825,6 +910,56 @@ void TestCalculationWindow::nothingToExportIsSaid() {
     w->saveClick();
     QCOMPARE(m_prompts.texts(), QStringList{"Сначала постройте график."});
     QVERIFY(m_prompts.texts(ScriptedPrompts::Kind::SaveFile).isEmpty());
+}
+
+void TestCalculationWindow::defaultsFromTheDatabase() {
+    // Inflation: the last twelve months the database has (its last is 03.2024), so the first press works.
+    m_db->add("price", QDate(2023, 12, 1), "Декабрь 2023", 100.73);
+    {
+        auto w = makeWindow();
+        w->show();
+        w->showTab(CalculationWindow::kInflation);
+        QCOMPARE(w->findChild<DateField*>("deInflationFrom")->text(), QStringLiteral("04.2023"));
+        QCOMPARE(w->findChild<DateField*>("deInflationTo")->text(), QStringLiteral("03.2024"));
+    }
+    // The chart: the whole series, drawn when the tab opens, and again with a record added by an update.
+    auto w = makeWindow();
+    w->show();
+    auto* series = w->findChild<QComboBox*>("cbChartSeries");
+    series->setCurrentIndex(series->findText("Ставка рефинансирования (ключевая ставка), %"));
+    SeriesChart* chart = w->chartPage()->chart();
+    QVERIFY(chart->points().isEmpty());
+    w->showTab(CalculationWindow::kChart);
+    QCOMPARE(chart->points().size(), 6);
+    QCOMPARE(chart->shownFrom(), QDate(2015, 8, 3));
+    QCOMPARE(chart->shownTo(), QDate(2024, 10, 28));
+    QCOMPARE(w->findChild<DateField*>("deChartTo")->text(), QStringLiteral("28.10.2024"));
+    QVERIFY(m_prompts.shown.isEmpty());
+    m_db->add("refin", QDate(2025, 6, 9), 20.0, {});
+    w->databaseChanged();
+    QTRY_COMPARE(chart->points().size(), 7);
+    QCOMPARE(chart->shownTo(), QDate(2025, 6, 9));
+    QCOMPARE(w->findChild<DateField*>("deChartTo")->text(), QStringLiteral("09.06.2025"));
+    // A range of the user's own stays.
+    w->findChild<DateField*>("deChartTo")->setDate(QDate(2024, 12, 31));
+    m_db->add("refin", QDate(2025, 7, 28), 18.0, {});
+    w->databaseChanged();
+    QTRY_COMPARE(chart->points().size(), 8);
+    QCOMPARE(chart->shownTo(), QDate(2024, 12, 31));
+}
+
+void TestCalculationWindow::savedUnderAProposedName() {
+    auto w = makeWindow();
+    w->show();
+    fillInterest(*w, "100000", QDate(2024, 1, 1), QDate(2024, 12, 31), {}, "годовая (ст. 395 ГК РФ)");
+    const QDir documents(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    w->pdfClick();
+    QCOMPARE(m_prompts.lastSaveName, documents.filePath("Проценты ст. 395 ГК РФ от 11.12.2026.pdf"));
+    w->saveClick();
+    QCOMPARE(m_prompts.lastSaveName, documents.filePath("Проценты ст. 395 ГК РФ от 11.12.2026.csv"));
+    fillInterest(*w, "100000", QDate(2024, 1, 1), QDate(2024, 12, 31), {}, "1/300");
+    w->pdfClick();
+    QCOMPARE(QFileInfo(m_prompts.lastSaveName).fileName(), QStringLiteral("Неустойка 1-300 ставки от 11.12.2026.pdf"));
 }
 
 void TestCalculationWindow::sizeAndInputsRemembered() {
