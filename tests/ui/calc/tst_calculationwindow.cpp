@@ -57,6 +57,7 @@ private slots:
     void amountsAsTyped();
     void defaultsFromTheDatabase();
     void savedUnderAProposedName();
+    void helpPageOnF1();
     void conversionEqualsCli_data();
     void conversionEqualsCli();
     void inflationEqualsCli();
@@ -960,6 +961,26 @@ void TestCalculationWindow::savedUnderAProposedName() {
     fillInterest(*w, "100000", QDate(2024, 1, 1), QDate(2024, 12, 31), {}, "1/300");
     w->pdfClick();
     QCOMPARE(QFileInfo(m_prompts.lastSaveName).fileName(), QStringLiteral("Неустойка 1-300 ставки от 11.12.2026.pdf"));
+}
+
+void TestCalculationWindow::helpPageOnF1() {
+    auto w = makeWindow();
+    QStringList asked;
+    w->setHelpRunner([&](const QString& page) { asked << page; });
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    w->findChild<QLineEdit*>("edPrincipal")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    QCOMPARE(asked, QStringList{"calculations.html"});
+    // The page is one of the help's, in its contents, and the help's menu table lists the menu.
+    auto read = [](const QString& name) {
+        QFile f(TARVEL_SOURCE_DIR "/help/" + name);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    QVERIFY(read("calculations.html").contains("<h1>Расчёты</h1>"));
+    QVERIFY(read("Vendrick.hhc").contains("value=\"calculations.html\""));
+    QVERIFY(read("Vendrick.hhp").contains("calculations.html"));
+    QVERIFY(read("index.html").contains("<tr><td>Расчёты</td>"));
 }
 
 void TestCalculationWindow::sizeAndInputsRemembered() {
