@@ -103,9 +103,14 @@ public:
         if (pager.room() < opening && !pager.atTop())
             pager.newPage();
         pager.row(cells(m_report.columns, m_bold, true, true), header);
-        // The rows in order with the notes between them; the total kept with the line above it.
-        QList<QList<Item>> lines;
-        QList<double> heights;
+        // The rows in order with the notes between them; the total kept with the line above it. A long text that
+        // repeats the row above reads «то же», except at the top of a page.
+        struct Line {
+            QList<Item> cells, full;
+            double height = 0, fullHeight = 0;
+            bool data = false;
+        };
+        QList<Line> lines;
         qsizetype note = 0;
         auto notesBefore = [&](qsizetype row) {
             for (; note < m_report.rowNotes.size() && m_report.rowNotes[note].first <= row; ++note) {
@@ -116,32 +121,45 @@ public:
                           Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
                           true,
                           false};
-                lines.append({cell});
-                heights.append(textHeight(m_italic, text, m_total - 2 * kCellPadding, Qt::AlignLeft) +
-                               2 * kCellPadding);
+                const double h =
+                    textHeight(m_italic, text, m_total - 2 * kCellPadding, Qt::AlignLeft) + 2 * kCellPadding;
+                lines.append({{cell}, {cell}, h, h, false});
             }
         };
         for (qsizetype r = 0; r < m_report.rows.size(); ++r) {
             notesBefore(r);
-            lines.append(cells(m_report.rows[r], m_plain, false, false));
-            heights.append(rowHeight(m_report.rows[r], m_plain));
+            const QStringList& row = m_report.rows[r];
+            QStringList shortRow = row;
+            for (int c = 0; r > 0 && c < row.size(); ++c) {
+                if (!numeric(c) && row[c].size() > 20 && c < m_report.rows[r - 1].size() &&
+                    row[c] == m_report.rows[r - 1][c])
+                    shortRow[c] = QStringLiteral("то же");
+            }
+            lines.append({cells(shortRow, m_plain, false, false), cells(row, m_plain, false, false),
+                          rowHeight(shortRow, m_plain), rowHeight(row, m_plain), true});
         }
         notesBefore(m_report.rows.size());
         const bool total = !m_report.total.isEmpty();
         if (total) {
-            lines.append(cells(m_report.total, m_bold, false, false));
-            heights.append(rowHeight(m_report.total, m_bold));
+            const double h = rowHeight(m_report.total, m_bold);
+            const QList<Item> row = cells(m_report.total, m_bold, false, false);
+            lines.append({row, row, h, h, false});
         }
+        bool pageHasData = false;
         for (qsizetype i = 0; i < lines.size(); ++i) {
-            double needed = heights[i];
+            const bool full = lines[i].data && !pageHasData;
+            double needed = full ? lines[i].fullHeight : lines[i].height;
             // The line before the total goes over with it, so that the total never stands alone on a page.
             if (total && i == lines.size() - 2)
-                needed += heights[i + 1];
+                needed += lines[i + 1].height;
             if (needed > pager.room()) {
                 pager.newPage();
                 pager.row(cells(m_report.columns, m_bold, true, true), header);
+                pageHasData = false;
             }
-            pager.row(lines[i], heights[i]);
+            const bool first = lines[i].data && !pageHasData;
+            pager.row(first ? lines[i].full : lines[i].cells, first ? lines[i].fullHeight : lines[i].height);
+            pageHasData = pageHasData || lines[i].data;
         }
         pager.space(kParagraphGap * 2);
     }
@@ -153,38 +171,51 @@ private:
     }
     bool numeric(int column) const { return column < m_report.numeric.size() && m_report.numeric[column]; }
 
-    // Each column as wide as its longest cell; the spare width shared out so that the table spans the page,
-    // or, when the cells do not fit, the columns narrowed towards their longest word and the text wrapped.
+    // Each column as wide as its longest cell (a header may wrap between its words) while that fits a fair share
+    // of the page; the columns of long text share what is left, never narrower than their longest word.
     void columnWidths(double width) {
         const qsizetype n = m_report.columns.size();
         QList<double> natural(n, 0), least(n, 0);
         const double pad = 2 * kCellPadding + 1;
-        auto measure = [&](int c, const QString& text, const QFont& font) {
-            natural[c] = std::max(natural[c], textWidth(font, text) + pad);
-            least[c] = std::max(least[c], longestWord(font, text) + pad);
+        auto measure = [&](int c, const QString& text, const QFont& font, bool wraps) {
+            const double word = longestWord(font, text) + pad;
+            natural[c] = std::max(natural[c], wraps ? word : textWidth(font, text) + pad);
+            least[c] = std::max(least[c], word);
         };
         for (int c = 0; c < n; ++c)
-            measure(c, m_report.columns[c], m_bold);
+            measure(c, m_report.columns[c], m_bold, true);
         for (const QStringList& row : m_report.rows)
             for (int c = 0; c < n && c < row.size(); ++c)
-                measure(c, cellText(c, row[c]), m_plain);
+                measure(c, cellText(c, row[c]), m_plain, false);
         for (int c = 0; c < n && c < m_report.total.size(); ++c)
-            measure(c, cellText(c, m_report.total[c]), m_bold);
-        double sum = 0;
-        for (double w : natural)
-            sum += w;
-        m_widths = natural;
-        if (sum <= width) {
+            measure(c, cellText(c, m_report.total[c]), m_bold, false);
+        m_widths = QList<double>(n, 0);
+        QList<int> open;
+        for (int c = 0; c < n; ++c)
+            open << c;
+        double remaining = width;
+        for (bool settled = true; settled && !open.isEmpty();) {
+            settled = false;
+            const double fair = remaining / open.size();
+            for (qsizetype i = open.size() - 1; i >= 0; --i) {
+                if (natural[open[i]] <= fair) {
+                    m_widths[open[i]] = natural[open[i]];
+                    remaining -= natural[open[i]];
+                    open.removeAt(i);
+                    settled = true;
+                }
+            }
+        }
+        if (open.isEmpty()) { // everything fits: the spare width shared out, so that the table spans the page
             for (double& w : m_widths)
-                w += (width - sum) * w / sum;
+                w += remaining * w / (width - remaining);
             return;
         }
-        double leastSum = 0;
-        for (double w : least)
-            leastSum += w;
-        const double share = leastSum >= sum ? 0 : std::clamp((width - leastSum) / (sum - leastSum), 0.0, 1.0);
-        for (int c = 0; c < n; ++c)
-            m_widths[c] = least[c] + (natural[c] - least[c]) * share;
+        double wanted = 0;
+        for (int c : open)
+            wanted += natural[c];
+        for (int c : open)
+            m_widths[c] = std::max(least[c], remaining * natural[c] / wanted);
     }
 
     double rowHeight(const QStringList& row, const QFont& font) const {

@@ -125,7 +125,7 @@ CalculationWindow::CalculationWindow(Database& db, Settings& settings, Prompts& 
     m_author->setText(m_settings.text(Settings::Key::CalcAuthor));
     const int w = m_settings.number(Settings::Key::CalcWidth, 0);
     const int h = m_settings.number(Settings::Key::CalcHeight, 0);
-    QSize size = sizeHint().expandedTo(QSize(760, 560));
+    QSize size = sizeHint().expandedTo(QSize(860, 700));
     if (w > 0 && h > 0)
         size = QSize(w, h);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
