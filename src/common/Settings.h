@@ -45,6 +45,11 @@ public:
         ChartTo,
         CalcCase,
         CalcAuthor,
+        CalcDebts,
+        CalcMoratorium,
+        CalcDistrict,
+        CalcRateOn,
+        CalcActualYear,
         Database,
         Count
     };

@@ -77,8 +77,10 @@ private slots:
 
 private:
     std::unique_ptr<CalculationWindow> makeWindow();
+    // `options` in the CLI's form (--kind, --per-day, --debt, --moratorium, --district, --rate-on, --year), typed
+    // into the window's fields; no --kind: interest under the Civil Code.
     void fillInterest(CalculationWindow& w, const QString& principal, QDate from, QDate to, const QStringList& payments,
-                      const QString& basis);
+                      const QStringList& options);
     void buildChart(CalculationWindow& w, const QString& table, QDate from, QDate to);
 
     std::unique_ptr<TestDb> m_db;
@@ -132,14 +134,36 @@ static QStringList reportLines(const CalcReport& report) {
 }
 
 void TestCalculationWindow::fillInterest(CalculationWindow& w, const QString& principal, QDate from, QDate to,
-                                         const QStringList& payments, const QString& basis) {
+                                         const QStringList& payments, const QStringList& options) {
     w.showTab(CalculationWindow::kInterest);
+    CalcInterestPage* page = w.interestPage();
+    page->setDistrictRatesFile(TARVEL_SOURCE_DIR "/data/district-rates.csv");
+    page->setKind(InterestKind::Civil);
+    w.findChild<QCheckBox*>("cbMoratorium")->setChecked(false);
     w.findChild<QLineEdit*>("edPrincipal")->setText(principal);
     w.findChild<DateField*>("deInterestFrom")->setDate(from);
     w.findChild<DateField*>("deInterestTo")->setDate(to);
-    w.findChild<QComboBox*>("cbBasis")->setEditText(basis);
     for (const QString& p : payments)
-        w.interestPage()->addPayment(QDate::fromString(p.section('=', 0, 0), "dd.MM.yyyy"), p.section('=', 1));
+        page->addPayment(QDate::fromString(p.section('=', 0, 0), "dd.MM.yyyy"), p.section('=', 1));
+    for (int i = 0; i < options.size(); ++i) {
+        const QString& option = options[i];
+        const QString value = i + 1 < options.size() ? options[i + 1] : QString();
+        if (option == "--kind")
+            page->setKind(*ParseInterestKind(value));
+        else if (option == "--per-day")
+            w.findChild<QLineEdit*>("edPerDay")->setText(value);
+        else if (option == "--debt")
+            page->addDebt(QDate::fromString(value.section('=', 0, 0), "dd.MM.yyyy"), value.section('=', 1));
+        else if (option == "--moratorium")
+            w.findChild<QCheckBox*>("cbMoratorium")->setChecked(true);
+        else if (option == "--district") {
+            auto* district = w.findChild<QComboBox*>("cbDistrict");
+            district->setCurrentIndex(district->findText(value));
+        } else if (option == "--rate-on")
+            w.findChild<DateField*>("deRateOn")->setText(value);
+        else if (option == "--year")
+            w.findChild<QCheckBox*>("cbActualYear")->setChecked(value == "actual");
+    }
     QTest::mouseClick(w.findChild<QPushButton*>("btnInterestCalc"), Qt::LeftButton);
 }
 
@@ -209,31 +233,41 @@ void TestCalculationWindow::interestEqualsCli_data() {
     QTest::addColumn<QDate>("from");
     QTest::addColumn<QDate>("to");
     QTest::addColumn<QStringList>("payments");
-    QTest::addColumn<QString>("basis");    // as typed in the window
-    QTest::addColumn<QString>("perDay");   // the CLI's --per-day, empty for the annual basis
-    QTest::addColumn<QString>("sentence"); // empty: not checked
+    QTest::addColumn<QStringList>("options"); // the CLI's, typed into the window as well
+    QTest::addColumn<QString>("sentence");    // empty: not checked
+    QTest::addColumn<bool>("earlyRates");     // the refinancing rate of 2012-2015 added to the fixture
+    const QStringList civil;
     QTest::newRow("a year, no payment") << "100000" << QDate(2024, 1, 1) << QDate(2024, 12, 31) << QStringList{}
-                                        << "годовая (ст. 395 ГК РФ)"
-                                        << ""
+                                        << civil
                                         << "Проценты за период с 01.01.2024 по 31.12.2024 на сумму долга 100 000,00 "
-                                           "руб. составляют 17 500,01 руб.";
+                                           "руб. составляют 17 500,01 руб."
+                                        << false;
     QTest::newRow("two payments") << "100 000,00" << QDate(2024, 1, 1) << QDate(2024, 12, 31)
-                                  << QStringList{"01.10.2024=30000", "15.03.2024=20000,50"} << "годовая (ст. 395 ГК РФ)"
-                                  << ""
-                                  << "";
-    QTest::newRow("labour code, payment on the last day")
-        << "54321,99" << QDate(2024, 7, 1) << QDate(2024, 11, 30) << QStringList{"30.11.2024=10000"}
-        << "1/150 в день (ст. 236 ТК РФ)"
-        << "1/150"
-        << "";
-    QTest::newRow("typed share, payment beyond the debt")
-        << "1000" << QDate(2024, 9, 1) << QDate(2024, 10, 31) << QStringList{"10.09.2024=1500"} << "1/200"
-        << "1/200"
-        << "";
+                                  << QStringList{"01.10.2024=30000", "15.03.2024=20000,50"} << civil << "" << false;
     QTest::newRow("past the newest rate: the warning")
-        << "50000" << QDate(2024, 10, 1) << QDate(2025, 1, 31) << QStringList{} << "годовая (ст. 395 ГК РФ)"
-        << ""
-        << "";
+        << "50000" << QDate(2024, 10, 1) << QDate(2025, 1, 31) << QStringList{} << civil << "" << false;
+    QTest::newRow("a further debt, the moratorium")
+        << "100000" << QDate(2022, 1, 10) << QDate(2022, 12, 31) << QStringList{"01.11.2022=20000"}
+        << QStringList{"--debt", "15.06.2022=50000", "--moratorium"} << "" << false;
+    QTest::newRow("district days of 2015-2016") << "100000" << QDate(2015, 6, 1) << QDate(2015, 9, 30) << QStringList{}
+                                                << QStringList{"--district", "Северо-Кавказский"} << "" << true;
+    QTest::newRow("before 01.06.2015: the rate of a day, the actual year")
+        << "100000" << QDate(2014, 3, 1) << QDate(2015, 5, 31) << QStringList{}
+        << QStringList{"--rate-on", "31.05.2015", "--year", "actual"} << "" << true;
+    QTest::newRow("wages, payment on the last day")
+        << "54321,99" << QDate(2024, 7, 1) << QDate(2024, 11, 30) << QStringList{"30.11.2024=10000"}
+        << QStringList{"--kind", "wages"} << "" << false;
+    QTest::newRow("housing: the 31st and the 91st day")
+        << "20000" << QDate(2024, 1, 11) << QDate(2024, 6, 30) << QStringList{"01.05.2024=5000"}
+        << QStringList{"--kind", "housing"} << "" << false;
+    QTest::newRow("tax, a person") << "30000" << QDate(2024, 1, 1) << QDate(2024, 3, 31) << QStringList{}
+                                   << QStringList{"--kind", "tax-person"} << "" << false;
+    QTest::newRow("tax, an organisation: the 31st day")
+        << "30000" << QDate(2024, 1, 1) << QDate(2024, 3, 31) << QStringList{} << QStringList{"--kind", "tax-org"} << ""
+        << false;
+    QTest::newRow("a share typed, payment beyond the debt")
+        << "1000" << QDate(2024, 9, 1) << QDate(2024, 10, 31) << QStringList{"10.09.2024=1500"}
+        << QStringList{"--kind", "per-day", "--per-day", "1/200"} << "" << false;
 }
 
 void TestCalculationWindow::interestEqualsCli() {
@@ -241,13 +275,19 @@ void TestCalculationWindow::interestEqualsCli() {
     QFETCH(QDate, from);
     QFETCH(QDate, to);
     QFETCH(QStringList, payments);
-    QFETCH(QString, basis);
-    QFETCH(QString, perDay);
+    QFETCH(QStringList, options);
     QFETCH(QString, sentence);
+    QFETCH(bool, earlyRates);
+    if (earlyRates) {
+        m_db->add("refin", QDate(2012, 9, 14), 8.25, {});
+        m_db->add("refin", QDate(2016, 1, 1), 11.0, {});
+    }
     auto w = makeWindow();
     w->show();
-    fillInterest(*w, principal, from, to, payments, basis);
+    fillInterest(*w, principal, from, to, payments, options);
     QVERIFY2(m_prompts.shown.isEmpty(), qPrintable(m_prompts.texts().join('\n')));
+    // The options of the days before 01.08.2016 are offered only when the period reaches them.
+    QCOMPARE(w->interestPage()->earlyOptions()->isVisible(), from < QDate(2016, 8, 1));
 
     QStringList args{"--db",
                      m_db->path(),
@@ -260,9 +300,7 @@ void TestCalculationWindow::interestEqualsCli() {
                      to.toString("dd.MM.yyyy")};
     for (const QString& p : payments)
         args << "--payment" << p;
-    if (!perDay.isEmpty())
-        args << "--per-day" << perDay;
-    const CliRun cli = runCli(args);
+    const CliRun cli = runCli(args + options);
     QCOMPARE(cli.exitCode, 0);
     const CalcReport report = w->currentReport();
     QCOMPARE(reportLines(report), cliLines(cli));
@@ -270,6 +308,9 @@ void TestCalculationWindow::interestEqualsCli() {
     QCOMPARE(report.warnings, cli.err.split('\n', Qt::SkipEmptyParts));
     QLabel* warning = w->interestPage()->result()->warningLabel();
     QCOMPARE(warning->isVisible(), !report.warnings.isEmpty());
+    // Each row names its legal basis.
+    for (const QStringList& row : report.rows)
+        QVERIFY2(!row.last().isEmpty(), qPrintable(row.join(';')));
 
     // On screen: one line per period and the total, amounts grouped.
     auto* table = w->interestPage()->result()->table();
@@ -277,6 +318,7 @@ void TestCalculationWindow::interestEqualsCli() {
     QCOMPARE(table->item(table->rowCount() - 1, 0)->text(), QStringLiteral("Итого"));
     QCOMPARE(plain(table->item(table->rowCount() - 1, 6)->text()),
              plain(CalcExport::grouped(report.total[6], RegionalSettings::russian())));
+    QCOMPARE(table->horizontalHeaderItem(7)->text(), QStringLiteral("Основание"));
     if (!sentence.isEmpty()) {
         QCOMPARE(plain(report.sentence), sentence);
         QCOMPARE(plain(w->interestPage()->result()->sentenceLabel()->text()), sentence);
@@ -288,16 +330,18 @@ void TestCalculationWindow::interestInputFaults_data() {
     QTest::addColumn<QDate>("from");
     QTest::addColumn<QDate>("to");
     QTest::addColumn<QStringList>("payments");
-    QTest::addColumn<QString>("basis");
+    QTest::addColumn<QStringList>("options");
     QTest::addColumn<QString>("message");
+    const QStringList share{"--kind", "per-day", "--per-day", "1/300"};
     QTest::newRow("three places")
-        << "100,005" << QDate(2024, 1, 1) << QDate(2024, 1, 31) << QStringList{} << "1/300"
+        << "100,005" << QDate(2024, 1, 1) << QDate(2024, 1, 31) << QStringList{} << share
         << "Сумма долга: «100,005» — не сумма в рублях и копейках (не более двух знаков после запятой).";
-    QTest::newRow("bad share") << "100" << QDate(2024, 1, 1) << QDate(2024, 1, 31) << QStringList{} << "1/0"
-                               << "База расчёта: «1/0» — выберите годовую базу или впишите долю ставки в день в виде "
-                                  "1/N, например 1/150.";
+    QTest::newRow("bad share") << "100" << QDate(2024, 1, 1) << QDate(2024, 1, 31) << QStringList{}
+                               << QStringList{"--kind", "per-day", "--per-day", "1/0"}
+                               << "Доля ставки в день: «1/0» — впишите долю в виде 1/N с целым N больше нуля, "
+                                  "например 1/300.";
     QTest::newRow("bad payment") << "100" << QDate(2024, 1, 1) << QDate(2024, 1, 31) << QStringList{"10.01.2024=abc"}
-                                 << "1/300"
+                                 << share
                                  << "Платёж 1: «abc» — не сумма в рублях и копейках (не более двух знаков после "
                                     "запятой).";
 }
@@ -307,16 +351,16 @@ void TestCalculationWindow::interestInputFaults() {
     QFETCH(QDate, from);
     QFETCH(QDate, to);
     QFETCH(QStringList, payments);
-    QFETCH(QString, basis);
+    QFETCH(QStringList, options);
     QFETCH(QString, message);
     auto w = makeWindow();
     w->show();
-    fillInterest(*w, principal, from, to, payments, basis);
+    fillInterest(*w, principal, from, to, payments, options);
     QCOMPARE(m_prompts.texts(), QStringList{message});
     QVERIFY(w->currentReport().isEmpty());
     // The core's own checks come through as well: the first day after the last.
     m_prompts.clear();
-    w->findChild<QComboBox*>("cbBasis")->setCurrentIndex(0);
+    w->interestPage()->setKind(InterestKind::Civil);
     w->findChild<QLineEdit*>("edPrincipal")->setText("100");
     while (w->interestPage()->payments()->rowCount() > 0) {
         w->interestPage()->payments()->setCurrentCell(0, 0);
@@ -652,7 +696,7 @@ void TestCalculationWindow::chartOfRateAsSteps() {
 void TestCalculationWindow::clipboardHoldsTableAndText() {
     auto w = makeWindow();
     w->show();
-    fillInterest(*w, "100000", QDate(2024, 1, 1), QDate(2024, 12, 31), {"15.03.2024=20000"}, "годовая (ст. 395 ГК РФ)");
+    fillInterest(*w, "100000", QDate(2024, 1, 1), QDate(2024, 12, 31), {"15.03.2024=20000"}, QStringList{});
     QApplication::clipboard()->clear();
     QTest::mouseClick(w->findChild<QPushButton*>("btnCopy"), Qt::LeftButton);
     const QMimeData* data = QApplication::clipboard()->mimeData();
@@ -681,7 +725,7 @@ void TestCalculationWindow::csvSavedAndReadBack() {
         auto w = makeWindow();
         w->show();
         const QStringList payments{"15.03.2024=20000", "01.10.2024=30000"};
-        fillInterest(*w, "100000", QDate(2024, 1, 1), QDate(2024, 12, 31), payments, "годовая (ст. 395 ГК РФ)");
+        fillInterest(*w, "100000", QDate(2024, 1, 1), QDate(2024, 12, 31), payments, QStringList{});
         QTemporaryDir out;
         const QString path = out.filePath("interest.csv");
         m_prompts.setNextFileName(path);
@@ -748,7 +792,7 @@ static QString pdfText(const QString& path) {
 void TestCalculationWindow::pdfWrittenWithItsText() {
     auto w = makeWindow();
     w->show();
-    fillInterest(*w, "50000", QDate(2024, 10, 1), QDate(2025, 1, 31), {}, "годовая (ст. 395 ГК РФ)");
+    fillInterest(*w, "50000", QDate(2024, 10, 1), QDate(2025, 1, 31), {}, QStringList{});
     QTemporaryDir out;
     const QString path = out.filePath("interest.pdf");
     m_prompts.setNextFileName(path);
@@ -819,7 +863,7 @@ void TestCalculationWindow::longTableReadsOnA4() {
     QStringList payments;
     for (int i = 0; i < 39; ++i)
         payments << QDate(2024, 1, 10).addDays(9 * i).toString("dd.MM.yyyy") + "=100";
-    fillInterest(*w, "100000", QDate(2024, 1, 1), QDate(2024, 12, 31), payments, "годовая (ст. 395 ГК РФ)");
+    fillInterest(*w, "100000", QDate(2024, 1, 1), QDate(2024, 12, 31), payments, QStringList{});
     QVERIFY2(m_prompts.shown.isEmpty(), qPrintable(m_prompts.texts().join('\n')));
     QVERIFY(w->currentReport().rows.size() >= 40);
     w->findChild<QLineEdit*>("edCalcCase")->setText("Дело № А40-12345/2026, ООО «Альфа» против ООО «Бета»");
@@ -885,7 +929,7 @@ void TestCalculationWindow::longTableReadsOnA4() {
 void TestCalculationWindow::printPreviewShowsThePages() {
     auto w = makeWindow();
     w->show();
-    fillInterest(*w, "100000", QDate(2024, 1, 1), QDate(2024, 12, 31), {}, "годовая (ст. 395 ГК РФ)");
+    fillInterest(*w, "100000", QDate(2024, 1, 1), QDate(2024, 12, 31), {}, QStringList{});
     int pages = -1;
     QString type;
     w->setDialogRunner([&](QDialog& dialog) {
@@ -954,13 +998,13 @@ void TestCalculationWindow::defaultsFromTheDatabase() {
 void TestCalculationWindow::savedUnderAProposedName() {
     auto w = makeWindow();
     w->show();
-    fillInterest(*w, "100000", QDate(2024, 1, 1), QDate(2024, 12, 31), {}, "годовая (ст. 395 ГК РФ)");
+    fillInterest(*w, "100000", QDate(2024, 1, 1), QDate(2024, 12, 31), {}, QStringList{});
     const QDir documents(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     w->pdfClick();
     QCOMPARE(m_prompts.lastSaveName, documents.filePath("Проценты ст. 395 ГК РФ от 11.12.2026.pdf"));
     w->saveClick();
     QCOMPARE(m_prompts.lastSaveName, documents.filePath("Проценты ст. 395 ГК РФ от 11.12.2026.csv"));
-    fillInterest(*w, "100000", QDate(2024, 1, 1), QDate(2024, 12, 31), {}, "1/300");
+    fillInterest(*w, "100000", QDate(2024, 1, 1), QDate(2024, 12, 31), {}, {"--kind", "per-day", "--per-day", "1/300"});
     w->pdfClick();
     QCOMPARE(QFileInfo(m_prompts.lastSaveName).fileName(), QStringLiteral("Неустойка 1-300 ставки от 11.12.2026.pdf"));
 }
@@ -1005,16 +1049,21 @@ void TestCalculationWindow::interestInputsRemembered() {
     {
         auto w = makeWindow();
         fillInterest(*w, "12 345,67", QDate(2024, 2, 3), QDate(2024, 8, 9), {"04.05.2024=100", "06.07.2024=200,5"},
-                     "1/200");
+                     {"--kind", "per-day", "--per-day", "1/200", "--debt", "01.03.2024=500", "--moratorium"});
         w->saveInputs();
     }
     auto w = makeWindow();
     QCOMPARE(w->findChild<QLineEdit*>("edPrincipal")->text(), QStringLiteral("12 345,67"));
     QCOMPARE(w->findChild<DateField*>("deInterestFrom")->date(), QDate(2024, 2, 3));
     QCOMPARE(w->findChild<DateField*>("deInterestTo")->date(), QDate(2024, 8, 9));
-    QCOMPARE(w->findChild<QComboBox*>("cbBasis")->currentText(), QStringLiteral("1/200"));
+    QCOMPARE(w->interestPage()->kind(), InterestKind::PerDay);
+    QCOMPARE(w->findChild<QLineEdit*>("edPerDay")->text(), QStringLiteral("1/200"));
     const InterestRequest r = w->interestPage()->request();
     QCOMPARE(r.perDayDivisor, 200);
+    QVERIFY(r.moratorium);
+    QCOMPARE(r.debts.size(), 1);
+    QCOMPARE(r.debts[0].first, QDate(2024, 3, 1));
+    QCOMPARE(r.debts[0].amount.kopecks(), 50000);
     QCOMPARE(r.payments.size(), 2);
     QCOMPARE(r.payments[1].date, QDate(2024, 7, 6));
     QCOMPARE(r.payments[1].amount.kopecks(), 20050);
