@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -109,10 +110,13 @@ CalcInterestPage::CalcInterestPage(Database& db, Prompts& prompts, Clock& clock,
                                         "день периода"));
     m_actualYear = new QCheckBox(QStringLiteral("год 365/366 дней, а не 360"), m_early);
     m_actualYear->setObjectName(QStringLiteral("cbActualYear"));
-    auto* early = new QFormLayout(m_early);
-    early->addRow(QStringLiteral("Округ кредитора (06.2015–07.2016):"), m_district);
-    early->addRow(QStringLiteral("Ставка на дату (до 01.06.2015):"), m_rateOn);
-    early->addRow(QString(), m_actualYear);
+    auto* early = new QGridLayout(m_early);
+    early->addWidget(new QLabel(QStringLiteral("Округ кредитора (06.2015–07.2016):"), m_early), 0, 0);
+    early->addWidget(m_district, 0, 1, 1, 2);
+    early->addWidget(new QLabel(QStringLiteral("Ставка на дату (до 01.06.2015):"), m_early), 1, 0);
+    early->addWidget(m_rateOn, 1, 1);
+    early->addWidget(m_actualYear, 1, 2);
+    early->setColumnStretch(2, 1);
 
     m_debts = new DatedAmountsTable("tblDebts", "deDebtDate", QStringLiteral("Начало просрочки"),
                                     QStringLiteral("Долг"), m_regional, this);
@@ -151,8 +155,10 @@ CalcInterestPage::CalcInterestPage(Database& db, Prompts& prompts, Clock& clock,
     tables->addLayout(debtColumn);
     tables->addLayout(paymentColumn);
     form->addRow(tables);
-    m_debts->setMaximumHeight(120); // the result below gets the room
-    m_payments->setMaximumHeight(120);
+    for (DatedAmountsTable* table : {m_debts, m_payments}) {
+        table->setMinimumHeight(76);
+        table->setMaximumHeight(120); // the result below gets the room
+    }
 
     CalcInputs::layOutPage(this, form, calc, m_result);
 
@@ -209,7 +215,17 @@ void CalcInterestPage::updateOptions() {
     const bool perDay = kind() == InterestKind::PerDay;
     m_perDay->setVisible(perDay);
     m_perDayLabel->setVisible(perDay);
-    m_early->setVisible(reachesEarlyDays());
+    const bool early = reachesEarlyDays();
+    if (early == m_early->isVisibleTo(this))
+        return;
+    m_early->setVisible(early);
+    // The window grows rather than squeezing the inputs when the options appear.
+    if (QWidget* w = window(); w && w->isVisible() && w->layout()) {
+        w->layout()->activate();
+        const int needed = w->minimumSizeHint().height();
+        if (w->height() < needed)
+            w->resize(w->width(), needed);
+    }
 }
 
 bool CalcInterestPage::reachesEarlyDays() const {
@@ -259,9 +275,17 @@ void CalcInterestPage::calculate() {
     const QString fault = InterestRequestError(r);
     if (!fault.isEmpty())
         throw AppError(fault);
+    // The district rates as shipped, for the days that need them; without a district chosen the calculation says
+    // which one to choose, without the file it says the rates are missing.
     std::optional<DistrictRates> districts;
-    if (!r.district.isEmpty())
-        districts = DistrictRates::load(m_districtFile);
+    if (reachesEarlyDays()) {
+        try {
+            districts = DistrictRates::load(m_districtFile);
+        } catch (const AppError&) {
+            if (!r.district.isEmpty())
+                throw;
+        }
+    }
     const SeriesHistory rates(m_db, QStringLiteral("refin"), m_regional);
     const InterestResult result = CalculateInterest(rates, r, districts ? &*districts : nullptr);
     m_report = makeReport(r, result);

@@ -66,7 +66,6 @@ CalcReport CalcInterestPage::makeReport(const InterestRequest& request, const In
     report.fileStem = text.fileStem;
     const QString period =
         QStringLiteral("с %1 по %2").arg(m_regional.formatDate(request.first), m_regional.formatDate(request.last));
-    report.inputs.append({QStringLiteral("Вид расчёта"), name});
     report.inputs.append({QStringLiteral("Сумма долга"),
                           CalcInputs::moneyText(request.principal, m_regional) + QStringLiteral(" руб.")});
     report.inputs.append({QStringLiteral("Период просрочки"), period + QStringLiteral(" включительно")});
