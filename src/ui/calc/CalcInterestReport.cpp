@@ -61,7 +61,9 @@ CalcReport CalcInterestPage::makeReport(const InterestRequest& request, const In
     for (const auto& [caption, kind] : kinds())
         if (kind == k)
             name = caption;
-    report.title = QStringLiteral("Расчёт: ") + (k == InterestKind::PerDay ? text.basis : name);
+    if (k == InterestKind::PerDay)
+        name = QStringLiteral("Неустойка 1/%1 ставки в день").arg(request.perDayDivisor);
+    report.title = QStringLiteral("Расчёт: ") + name;
     report.basis = text.basis;
     report.fileStem = text.fileStem;
     const QString period =
