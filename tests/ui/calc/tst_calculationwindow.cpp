@@ -921,9 +921,6 @@ void TestCalculationWindow::longTableReadsOnA4() {
     QVERIFY2(text.contains("Источник данных: ключевая ставка (ставка рефинансирования) Банка России; в базе по "
                            "28.10.2024"),
              qPrintable(text));
-    const QString keep = qEnvironmentVariable("TARVEL_KEEP_PDF");
-    if (!keep.isEmpty()) // for a look at the pages
-        QFile::copy(path, keep);
 }
 
 void TestCalculationWindow::printPreviewShowsThePages() {
