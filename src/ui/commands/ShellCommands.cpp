@@ -28,11 +28,11 @@ void ShellCommands::connectionSettings() {
     TfrmSet::execute(m_settings, m_http, m_prompts, m_window);
 }
 
-void ShellCommands::contents() {
+void ShellCommands::contents(const QString& page) {
     if (!HelpContents::viewerRegistered()) {
         if (!m_help)
             m_help = new HelpWindow(HelpContents::pagesDir(), m_window);
-        m_help->showPage();
+        m_help->showPage(page);
         m_help->show();
         m_help->raise();
         m_help->activateWindow();

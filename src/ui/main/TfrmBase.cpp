@@ -9,7 +9,7 @@
 #include "net/ConnectionSettings.h"
 #include "store/Database.h"
 #include "ui/calc/CalcConversionPage.h"
-#include "ui/calc/TfrmCalc.h"
+#include "ui/calc/CalculationWindow.h"
 #include "ui/commands/InternetCommands.h"
 #include "ui/commands/ShellCommands.h"
 #include "ui/common/MaskedDateEdit.h"
@@ -148,8 +148,10 @@ bool TfrmBase::refusedAsReadOnly() {
 }
 
 void TfrmBase::openCalculations(int tab) {
-    if (!m_calc)
-        m_calc = new TfrmCalc(m_db, m_settings, m_prompts, m_clock, m_regional, this);
+    if (!m_calc) {
+        m_calc = new CalculationWindow(m_db, m_settings, m_prompts, m_clock, m_regional, this);
+        m_calc->setHelpRunner([this](const QString& page) { m_shell->contents(page); });
+    }
     m_calc->showTab(tab);
     m_calc->show();
     m_calc->raise();
@@ -238,9 +240,9 @@ void TfrmBase::connectControls() {
     CaptionDoubleClick::install(m_express->box(), [this] {
         const std::optional<Series> series = selectedSeries();
         const bool currency = series && SeriesTable::of(*series).express == ExpressKind::Currency;
-        openCalculations(series == Series::Refin ? TfrmCalc::kInterest
-                         : currency              ? TfrmCalc::kConversion
-                                                 : TfrmCalc::kChart);
+        openCalculations(series == Series::Refin ? CalculationWindow::kInterest
+                         : currency              ? CalculationWindow::kConversion
+                                                 : CalculationWindow::kChart);
         if (currency && !currencyLabel().isEmpty())
             m_calc->conversionPage()->setCurrency(currencyLabel());
     });
@@ -330,6 +332,8 @@ void TfrmBase::refreshRecordViews() {
     if (m_refreshing)
         return;
     m_refreshing = true;
+    if (m_calc)
+        m_calc->databaseChanged();
     ShowRecordDates();
     ShowRecordDetails();
     // Not asked for by the user: a figure that cannot be worked out now is left out, without a message.

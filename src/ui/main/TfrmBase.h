@@ -27,7 +27,7 @@ class ExpressPanel;
 class InformationPanel;
 class QuickSearch;
 class SeriesNavigator;
-class TfrmCalc;
+class CalculationWindow;
 class UpdateModePages;
 class HelpWindow;
 class InternetCommands;
@@ -144,7 +144,7 @@ public slots:
     void LoadLang() {}
     // The calculations window on one of its tabs, made on first use.
     void openCalculations(int tab);
-    TfrmCalc* calculations() const { return m_calc; }
+    CalculationWindow* calculations() const { return m_calc; }
 
 private:
     void buildControls();
@@ -202,7 +202,7 @@ private:
     DialogRunner m_runDialog;
     HttpClient& m_http;
     std::unique_ptr<ShellCommands> m_shell;
-    TfrmCalc* m_calc = nullptr; // a window of its own, closed with this one
+    CalculationWindow* m_calc = nullptr; // a window of its own, closed with this one
 
     MainMenu* m_menu = nullptr;
     Banner* m_banner = nullptr;
