@@ -46,7 +46,7 @@ struct DatabaseLocation {
 // user's copy in userDataDir, made from the shipped database on the first start and never replaced afterwards.
 DatabaseLocation locateDatabase(const QString& programDir, const QStringList& resourceDirs, const QString& userDataDir,
                                 const std::function<bool(const QString&)>& writable = isWritableDatabase);
-// The same for this program and user (QStandardPaths::AppDataLocation).
+// The same for this program and user (QStandardPaths::AppLocalDataLocation: %LOCALAPPDATA%\Tarvel on Windows).
 DatabaseLocation locateDatabase();
 
 // The database of this start: the one chosen at an earlier start while it exists and can be changed, so that
