@@ -2,8 +2,8 @@
 # Tests the Windows build of tools/windows/build.sh under Wine, on a virtual X display of its own:
 #  1. the core and command line test programs (ctest through Wine), with the test servers and proxies on 127.0.0.1;
 #  2. the installer, silently, into a new Wine prefix;
-#  3. tarvel-cli.exe of the installed folder against the Linux build's tarvel-cli: the same bytes out;
-#  4. with the installed database read-only, the first start's copy into %LOCALAPPDATA%\Tarvel;
+#  3. with the installed database unwritable, the first start's copy into %LOCALAPPDATA%\Tarvel;
+#  4. tarvel-cli.exe of the installed folder against the Linux build's tarvel-cli: the same bytes out;
 #  5. tarvel.exe: screenshots of the main window and of the calculations window, each checked for content;
 #  6. the silent uninstall, which leaves the user's copy alone.
 # Everything it writes, the screenshots among it, goes to build-win/test/. Exit code 0 when every check passed.
@@ -26,13 +26,16 @@ fail() {
 }
 pass() { echo "ok: $*"; }
 
+prefix=$results/wineprefix # the installed copy's Wine: nothing of the build on its DLL path
+installed="$prefix/drive_c/Program Files/Tarvel"
+[ ! -f "$installed/data/main.db" ] || chattr -i "$installed/data/main.db"
 rm -rf "$results"
 mkdir -p "$results"
-prefix=$results/wineprefix # the installed copy's Wine: nothing of the build on its DLL path
 run_installed() { "$here/wine-run.sh" /nonexistent "$prefix" "$@"; }
 
 pids=()
 cleanup() {
+  [ ! -f "$installed/data/main.db" ] || chattr -i "$installed/data/main.db"
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
   for w in "$prefix" "$out/wineprefix"; do
     [ ! -d "$w" ] || WINEPREFIX=$w wineserver -k 2>/dev/null || true
@@ -48,10 +51,11 @@ for _ in $(seq 100); do [ -s "$results/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(cat "$results/display")
 
 # ---------------------------------------------------------------- 1. the test programs
-# The window tests need Qt's offscreen platform, which the Windows Qt (no FreeType) has not: they run on Linux.
+# Left to the Linux run: the window tests (they need Qt's offscreen platform, which the Windows Qt without FreeType
+# lacks), the install into a Unix prefix (the installer below is Windows' install) and the include check.
 log "the core and command line test programs under Wine"
 ui_tests=$(find "$repo/tests/ui" -name 'tst_*.cpp' -printf '%f\n' | sed 's/\.cpp$//' | paste -sd'|')
-if (cd "$out" && ctest -E "^($ui_tests|include_cycles.*)\$" -j "$jobs" --timeout 600 --output-on-failure \
+if (cd "$out" && ctest -E "^($ui_tests|tst_cliinstall|include_cycles.*)\$" -j "$jobs" --timeout 600 --output-on-failure \
   >"$results/ctest.log" 2>&1); then
   pass "$(grep -E 'tests passed' "$results/ctest.log")"
 else
@@ -64,7 +68,6 @@ log "silent install"
 mkdir -p "$prefix"
 run_installed "$setup" /S >"$results/install.log" 2>&1
 WINEPREFIX=$prefix wineserver -w
-installed="$prefix/drive_c/Program Files/Tarvel"
 for f in tarvel.exe tarvel-cli.exe uninstall.exe data/main.db Vendrick.chm help/index.html qt.conf \
   translations/qtbase_ru.qm plugins/platforms/qwindows.dll skins/tarvel-light.rcc; do
   [ -f "$installed/$f" ] || fail "installed: $f missing"
@@ -72,7 +75,7 @@ done
 lnk=$(find "$prefix/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Tarvel" -name 'Tarvel.lnk' 2>/dev/null)
 [ -n "$lnk" ] && pass "installed into C:\\Program Files\\Tarvel with its Start menu entry" || fail "no Start menu entry"
 
-# ---------------------------------------------------------------- 3. the command line tool, Windows against Linux
+# The Linux build to compare with, and the two ways to run the tool.
 log "the Linux build to compare with"
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$repo} CCACHE_NOHASHDIR=1
 linux=$out/linux
@@ -100,6 +103,27 @@ compare() { # name, then the arguments; the first and last lines only for "dump"
     diff "$results/cli-$name.linux" "$results/cli-$name.windows" | head -n 10 || true
   fi
 }
+# ---------------------------------------------------------------- 3. the unwritable shipped database
+# Under Wine as root every file can be written, whatever its read-only attribute: the immutable flag stands for
+# Program Files as a user meets it. The first start then copies the database into the user's folder, and every
+# run after it (the comparisons below, the window) works on that copy.
+log "first start with the shipped database unwritable"
+chattr +i "$installed/data/main.db"
+user_db=$(find "$prefix/drive_c/users" -maxdepth 1 -mindepth 1 -type d ! -name Public | head -n1)/AppData/Local/Tarvel/main.db
+wcli dump usd >"$results/cli-copy.windows" 2>&1 || true
+if [ -f "$user_db" ] && [ "$(head -n2 "$results/cli-copy.windows" | tail -n1)" = "07.11.2025;1;81,3765;4;" ]; then
+  pass "the shipped database was copied to %LOCALAPPDATA%\\Tarvel\\main.db and read from there"
+else
+  fail "no copy in %LOCALAPPDATA%\\Tarvel ($user_db): $(head -c 300 "$results/cli-copy.windows")"
+fi
+if WINEPREFIX=$prefix WINEDEBUG=-all wine reg query 'HKCU\Software\Quorvane\Vendrick\Settings' /v Database \
+  >"$results/registry.txt" 2>&1 && grep -q 'AppData.Local.Tarvel.main\.db' "$results/registry.txt"; then
+  pass "the database in use is remembered in the registry"
+else
+  fail "no Database value under HKCU\\Software\\Quorvane\\Vendrick\\Settings: $(cat "$results/registry.txt")"
+fi
+
+# ---------------------------------------------------------------- 4. the command line tool, Windows against Linux
 log "tarvel-cli.exe against the Linux tarvel-cli"
 compare version --version
 compare dump dump usd
@@ -128,24 +152,6 @@ if [ "$lrc" = "$wrc" ] && cmp -s "$results/cli-update.linux" "$results/cli-updat
 else
   fail "tarvel-cli update: exit codes $lrc (Linux) and $wrc (Windows)"
   diff "$results/cli-update.linux" "$results/cli-update.windows" | head -n 10 || true
-fi
-
-# ---------------------------------------------------------------- 4. the read-only shipped database
-# Wine lets every folder be written; a read-only file stands for Program Files as a user meets it.
-log "first start with the shipped database read-only"
-chmod a-w "$installed/data/main.db"
-user_db=$(find "$prefix/drive_c/users" -maxdepth 1 -mindepth 1 -type d ! -name Public | head -n1)/AppData/Local/Tarvel/main.db
-wcli rate --series usd --on 15.03.2024 >"$results/cli-copy.windows" 2>&1 || true
-if [ -f "$user_db" ] && cmp -s "$results/cli-copy.windows" "$results/cli-rate.linux"; then
-  pass "the shipped database was copied to %LOCALAPPDATA%\\Tarvel\\main.db and read from there"
-else
-  fail "no copy in %LOCALAPPDATA%\\Tarvel ($user_db): $(cat "$results/cli-copy.windows")"
-fi
-if WINEPREFIX=$prefix WINEDEBUG=-all wine reg query 'HKCU\Software\Quorvane\Vendrick\Settings' /v Database \
-  >"$results/registry.txt" 2>&1 && grep -q 'Tarvel' "$results/registry.txt"; then
-  pass "the database chosen is remembered in the registry"
-else
-  fail "no Database value under HKCU\\Software\\Quorvane\\Vendrick: $(cat "$results/registry.txt")"
 fi
 
 # ---------------------------------------------------------------- 5. the windows
@@ -189,6 +195,7 @@ WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
 
 # ---------------------------------------------------------------- 6. the uninstaller
 log "silent uninstall"
+chattr -i "$installed/data/main.db"
 run_installed 'C:\Program Files\Tarvel\uninstall.exe' /S >"$results/uninstall.log" 2>&1
 WINEPREFIX=$prefix wineserver -w
 if [ ! -e "$installed" ] && [ -f "$user_db" ]; then
