@@ -89,22 +89,13 @@ fi
 # -- curl end
 
 # -- qt begin
-if ! is_built qt; then
-  src=$(src_dir qt6-base)
-  case "$src" in *qt6-base-6.4.2*) ;; *) echo "the patches are for qt6-base 6.4.2, found $src" >&2; exit 1 ;; esac
-  if [ ! -f "$src/.tarvel-patched" ]; then
-    log "Qt: patching"
-    for p in "$here"/patches/*.patch; do patch -d "$src" -p1 --forward --quiet <"$p"; done
-    touch "$src/.tarvel-patched"
-  fi
-  b=$work/build-qt; rm -rf "$b"
-  log "Qt: configure"
-  # Host tools (moc, rcc, uic) are Debian's own Qt 6.4.2. Off: what the program does not use (sql, xml, dbus,
-  # concurrent, TLS in Qt: HTTP goes through libcurl); OpenGL and Vulkan (raster widgets); ICU, FreeType and
-  # fontconfig (Windows collates and draws fonts itself); jpeg, gif, zstd; Direct2D (not the plugin we ship,
-  # patches 0001-0002); tablet events (Debian's source drops the wintab header); androiddeployqt (Debian's cross
-  # patch switches it on). Network stays: the tests' local servers and proxies use it.
-  cmake -G Ninja -S "$src" -B "$b" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+# Host tools (moc, rcc, uic) are Debian's own Qt 6.4.2. Off: what the program does not use (sql, xml, dbus,
+# concurrent, TLS in Qt: HTTP goes through libcurl); OpenGL and Vulkan (raster widgets); ICU, FreeType and
+# fontconfig (Windows collates and draws fonts itself); jpeg, gif, zstd; Direct2D (not the plugin we ship,
+# patches 0001-0002); tablet events (Debian's source drops the wintab header); androiddeployqt (Debian's cross
+# patch switches it on). Network stays: the tests' local servers and proxies use it.
+qt_configure() { # source, build tree
+  cmake -G Ninja -S "$1" -B "$2" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
     -DBUILD_SHARED_LIBS=ON -DCMAKE_INSTALL_PREFIX="$deps/qt6" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake" \
     -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
@@ -115,12 +106,32 @@ if ! is_built qt; then
     -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_zstd=OFF -DFEATURE_direct2d=OFF -DFEATURE_direct2d1_1=OFF \
     -DFEATURE_tabletevent=OFF -DFEATURE_androiddeployqt=OFF \
     -DFEATURE_gui=ON -DFEATURE_widgets=ON -DFEATURE_printsupport=ON -DFEATURE_testlib=ON >"$work/qt-configure.log"
+}
+# -- qt end
+if ! is_built qt; then
+  src=$(src_dir qt6-base)
+  case "$src" in *qt6-base-6.4.2*) ;; *) echo "the patches are for qt6-base 6.4.2, found $src" >&2; exit 1 ;; esac
+  if [ ! -f "$src/.tarvel-patched" ]; then
+    log "Qt: patching"
+    for p in "$here"/patches/*.patch; do patch -d "$src" -p1 --forward --quiet <"$p"; done
+    touch "$src/.tarvel-patched"
+  fi
+  b=$work/build-qt
+  # A build cut short (a session's end, a machine needed for other work) goes on where it stopped while its
+  # recipe is the same.
+  if [ "$(cat "$b/.tarvel-recipe" 2>/dev/null)" != "$(recipe_hash qt)" ]; then
+    rm -rf "$b"
+    log "Qt: configure"
+    qt_configure "$src" "$b"
+    recipe_hash qt >"$b/.tarvel-recipe"
+  else
+    log "Qt: going on with the build in $b"
+  fi
   log "Qt: build (about a quarter of an hour on two free cores; $work/qt-build.log)"
   cmake --build "$b" -j "$jobs" >"$work/qt-build.log"
   cmake --install "$b" >"$work/qt-install.log"
   mark_built qt
 fi
-# -- qt end
 # The calculations' wide integers are Boost headers only: the host's serve the cross build too.
 mkdir -p "$deps/include"
 ln -sfn /usr/include/boost "$deps/include/boost"
