@@ -26,12 +26,16 @@ foreach(size 16 22 24 32 48 64 128 256)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME tarvel.png)
 endforeach()
 
+# The licence, GPL-3.0-or-later: the full text in the sources, the Debian copyright file in the package.
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tarvel)
+
 set(TARVEL_PACKAGE_MAINTAINER "Quorvane <tarvel@quorvane.invalid>" CACHE STRING "Maintainer of the Debian package")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tarvel)
 set(CPACK_PACKAGE_VENDOR Quorvane)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Справочник финансовых показателей для юристов")
 set(CPACK_PACKAGE_DESCRIPTION
     "Курсы рубля к доллару США, евро и 26 другим валютам, МРОТ, ставка рефинансирования, индексы инфляции и

@@ -8,7 +8,8 @@ rm -f tarvel_*.deb
 if ! cpack -G DEB >cpack.log 2>&1; then cat cpack.log >&2; exit 1; fi
 contents=$(dpkg-deb -c "$deb")
 for f in usr/bin/tarvel usr/bin/tarvel-cli usr/share/tarvel/data/main.db usr/share/applications/tarvel.desktop \
-         usr/share/icons/hicolor/scalable/apps/tarvel.svg usr/share/icons/hicolor/48x48/apps/tarvel.png; do
+         usr/share/icons/hicolor/scalable/apps/tarvel.svg usr/share/icons/hicolor/48x48/apps/tarvel.png \
+         usr/share/doc/tarvel/copyright; do
   if ! grep -q " \./$f\$" <<<"$contents"; then
     echo "package.sh: $deb lacks /$f" >&2
     exit 1

@@ -11,9 +11,6 @@ class Prompts;
 class TableObject;
 struct ChangeCounters;
 
-// Which button of the update-mode box is checked.
-enum class UpdateMode { Manual /* rb1 */, ConsultantPlus /* rb2 */, Garant /* rb3 */, Internet /* rb4 */ };
-
 // How a run of the import command ended.
 struct ImportOutcome {
     enum class Kind {

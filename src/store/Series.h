@@ -18,6 +18,9 @@ enum class SeriesPage { Currencies = 0, MrotRefin = 1, Inflation = 2, Price = 3,
 // Currency: amount x rate / nominal; Multiple: a multiple of the value; None: no express calculation.
 enum class ExpressKind { None, Currency, Multiple };
 enum class RecordDialogKind { Currency, Refin, Inflation, Price, Mrot };
+// Where the records of a series come from: the button of the main window's update-mode box that is checked, the
+// source tarvel-cli's import is given.
+enum class UpdateMode { Manual /* rb1 */, ConsultantPlus /* rb2 */, Garant /* rb3 */, Internet /* rb4 */ };
 
 struct SeriesInfo {
     Series series;

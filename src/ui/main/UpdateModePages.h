@@ -1,6 +1,6 @@
 #pragma once
 
-#include "import/ImportCommand.h"
+#include "store/Series.h"
 
 class MaskedDateEdit;
 class QGroupBox;

@@ -1,10 +1,15 @@
-# Fails when the #include "folder/..." lines between the folders of a source tree form a cycle, naming the
-# folders of the cycle and a file for each include that closes it.
-#   cmake -DSOURCE_DIR=src -P tools/check-include-cycles.cmake
+# Checks the #include "folder/..." lines between the folders of a source tree.
+#   cmake -DSOURCE_DIR=src [-DLAYERS="app|ui,cli|calc,import,net,shell|store|common|platform"]
+#         -P tools/check-includes.cmake
+# LAYERS lists the rows of folders from the top down, "|" between rows and "," between the folders of a row. With
+# it, a folder may include only folders of lower rows: an include upwards or into a neighbour of the same row fails,
+# and so does a folder that is in no row, so that a new folder has to be given its place. Without it, only a cycle
+# between the folders fails. Each failure names the two folders and a file whose include does it.
 cmake_minimum_required(VERSION 3.25)
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "SOURCE_DIR is not set")
 endif()
+get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
 file(GLOB folders LIST_DIRECTORIES true RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*)
 set(nodes)
 foreach(folder IN LISTS folders)
@@ -29,6 +34,44 @@ foreach(from IN LISTS nodes)
     endforeach()
   endforeach()
 endforeach()
+
+if(LAYERS)
+  # row_<folder>: the folder's row, counted from the top.
+  string(REPLACE "|" ";" rows "${LAYERS}")
+  set(index 0)
+  foreach(row IN LISTS rows)
+    string(REPLACE "," ";" members "${row}")
+    foreach(member IN LISTS members)
+      set(row_${member} ${index})
+    endforeach()
+    math(EXPR index "${index} + 1")
+  endforeach()
+  set(wrong)
+  foreach(from IN LISTS nodes)
+    if(NOT DEFINED row_${from})
+      list(APPEND wrong "${from} is in no row of the layers")
+      continue()
+    endif()
+    foreach(to IN LISTS edges_${from})
+      if(NOT DEFINED row_${to})
+        continue() # reported as a folder of its own
+      endif()
+      if(NOT row_${to} GREATER row_${from})
+        if(row_${to} EQUAL row_${from})
+          set(how "a neighbour of the same row")
+        else()
+          set(how "upwards")
+        endif()
+        list(APPEND wrong "${from} -> ${to} (${where_${from}_${to}}): ${how}")
+      endif()
+    endforeach()
+  endforeach()
+  if(wrong)
+    string(REPLACE "|" "\n  " picture "${LAYERS}")
+    list(JOIN wrong "\n  " text)
+    message(FATAL_ERROR "Includes against the layers of ${SOURCE_DIR}:\n  ${text}\nThe layers, top down:\n  ${picture}")
+  endif()
+endif()
 
 # Peel off the folders that include no folder still left; whatever remains lies on or leads into a cycle.
 set(left ${nodes})
@@ -83,4 +126,8 @@ foreach(from IN LISTS nodes)
   endif()
 endforeach()
 list(JOIN summary "\n  " text)
-message(STATUS "No cycle between the folders of ${SOURCE_DIR}:\n  ${text}")
+if(LAYERS)
+  message(STATUS "The includes between the folders of ${SOURCE_DIR} point down the layers:\n  ${text}")
+else()
+  message(STATUS "No cycle between the folders of ${SOURCE_DIR}:\n  ${text}")
+endif()

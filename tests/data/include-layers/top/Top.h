@@ -1,0 +1,4 @@
+#pragma once
+
+#include "bottom/Bottom.h"
+#include "left/Left.h"
