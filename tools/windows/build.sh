@@ -157,11 +157,12 @@ cmake --build "$out" -j "$jobs"
 stage=$out/stage
 log "staging into $stage"
 rm -rf "$stage"
-mkdir -p "$stage/plugins/platforms" "$stage/plugins/styles" "$stage/plugins/printsupport" "$stage/translations"
+mkdir -p "$stage/plugins/platforms" "$stage/translations"
 cp "$out/bin/tarvel.exe" "$out/bin/tarvel-cli.exe" "$stage/"
 cp "$deps/qt6/plugins/platforms/qwindows.dll" "$stage/plugins/platforms/"
-cp "$deps/qt6/plugins/styles/qwindowsvistastyle.dll" "$stage/plugins/styles/"
-cp "$deps/qt6/plugins/printsupport/windowsprintersupport.dll" "$stage/plugins/printsupport/"
+for kind in styles printsupport; do # the native look, and the printers of the system
+  [ ! -d "$deps/qt6/plugins/$kind" ] || cp -r "$deps/qt6/plugins/$kind" "$stage/plugins/"
+done
 printf '[Paths]\nPrefix=.\n' >"$stage/qt.conf" # plugins/ and translations/ beside the program
 cp /usr/share/qt6/translations/qtbase_ru.qm "$stage/translations/"
 cp -r "$out/bin/data" "$out/bin/help" "$out/bin/skins" "$out/bin/Vendrick.chm" "$stage/"

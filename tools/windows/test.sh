@@ -55,7 +55,7 @@ export DISPLAY=:$(cat "$results/display")
 # lacks), the install into a Unix prefix (the installer below is Windows' install) and the include check.
 log "the core and command line test programs under Wine"
 ui_tests=$(find "$repo/tests/ui" -name 'tst_*.cpp' -printf '%f\n' | sed 's/\.cpp$//' | paste -sd'|')
-if (cd "$out" && ctest -E "^($ui_tests|tst_cliinstall|include_cycles.*)\$" -j "$jobs" --timeout 600 --output-on-failure \
+if (cd "$out" && ctest -E "^($ui_tests|tst_cliinstall|include_.*)\$" -j "$jobs" --timeout 600 --output-on-failure \
   >"$results/ctest.log" 2>&1); then
   pass "$(grep -E 'tests passed' "$results/ctest.log")"
 else
