@@ -31,7 +31,7 @@ installed="$prefix/drive_c/Program Files/Tarvel"
 [ ! -f "$installed/data/main.db" ] || chattr -i "$installed/data/main.db"
 rm -rf "$results"
 mkdir -p "$results"
-run_installed() { "$here/wine-run.sh" /nonexistent "$prefix" "$@"; }
+run_installed() { "$here/wine-run.sh" - "$prefix" "$@"; }
 
 pids=()
 cleanup() {

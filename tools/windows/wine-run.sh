@@ -2,7 +2,8 @@
 # Runs a cross-built program under Wine: the CMake emulator of the Windows build (build-time tools, ctest) and
 # the test script's runner.
 #   wine-run.sh DEPS WINEPREFIX PROGRAM [ARGUMENTS...]
-# DEPS is the dependency prefix of build.sh: its Qt and the MinGW runtime are put on Wine's DLL path.
+# DEPS is the dependency prefix of build.sh: its Qt and the MinGW runtime are put on Wine's DLL path; "-" puts
+# nothing there, for an installed copy that must bring every DLL it needs.
 # The Wine prefix is made on first use.
 set -euo pipefail
 deps=$1
@@ -14,7 +15,11 @@ export WINEDLLOVERRIDES="mscoree,mshtml=" # no Mono or Gecko install prompts
 export LC_ALL=${LC_ALL:-C.UTF-8}
 [ "$LC_ALL" != C ] || export LC_ALL=C.UTF-8
 winpath() { printf 'Z:%s' "${1//\//\\}"; }
-export WINEPATH="$(winpath "$deps/qt6/bin");$(winpath /usr/lib/gcc/x86_64-w64-mingw32/12-posix);$(winpath /usr/x86_64-w64-mingw32/lib)"
+if [ "$deps" != - ]; then
+  export WINEPATH="$(winpath "$deps/qt6/bin");$(winpath /usr/lib/gcc/x86_64-w64-mingw32/12-posix);$(winpath /usr/x86_64-w64-mingw32/lib)"
+else
+  unset WINEPATH
+fi
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   mkdir -p "$(dirname "$WINEPREFIX")"
   # Parallel build steps may both want the prefix: one makes it, the other waits.
