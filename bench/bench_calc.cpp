@@ -3,6 +3,7 @@
 // as the calculations window holds it; the reading of the series is shown beside them.
 #include "BenchSupport.h"
 
+#include "calc/DistrictRates.h"
 #include "calc/InflationCalculation.h"
 #include "calc/InterestCalculation.h"
 #include "calc/SeriesHistory.h"
@@ -26,7 +27,11 @@ int main(int argc, char* argv[]) {
         db.open(path);
         const RegionalSettings regional = RegionalSettings::russian();
 
+        // Civil interest over 30 years: the 360-day regime, the district rates of 2015-2016, then the key rate.
+        const DistrictRates districts =
+            DistrictRates::load(Bench::programBinDir() + QStringLiteral("/data/district-rates.csv"));
         InterestRequest request;
+        request.district = QStringLiteral("Северо-Кавказский");
         request.first = QDate(1995, 1, 1);
         request.last = QDate(2024, 12, 31);
         request.principal = Money::fromKopecks(100'000'000'00);
@@ -40,14 +45,14 @@ int main(int argc, char* argv[]) {
             std::optional<SeriesHistory> rates, prices;
             readRates.push_back(Bench::timeMs([&] { rates.emplace(db, QStringLiteral("refin"), regional); }));
             interest.push_back(
-                Bench::timeMs([&] { periods = int(CalculateInterest(*rates, request).periods.size()); }));
+                Bench::timeMs([&] { periods = int(CalculateInterest(*rates, request, &districts).periods.size()); }));
             readPrices.push_back(Bench::timeMs([&] { prices.emplace(db, QStringLiteral("price"), regional); }));
             const QDate oldest = prices->record(prices->recordCount() - 1).date();
             const QDate newest = prices->record(0).date();
             inflation.push_back(Bench::timeMs([&] { months = CumulativeInflation(*prices, oldest, newest).months; }));
         }
         const double interestMs = Bench::median(interest), inflationMs = Bench::median(inflation);
-        Bench::row(QStringLiteral("Interest by the key rate, 30 years, 100 payments (%1 periods)").arg(periods),
+        Bench::row(QStringLiteral("Interest under Art. 395, 30 years, 100 payments (%1 periods)").arg(periods),
                    Bench::ms(interestMs), QStringLiteral("—"), QStringLiteral("—"), QStringLiteral("< 10 ms"),
                    interestMs < 10);
         Bench::infoRow(QStringLiteral("Reading the refinancing-rate series for it"),

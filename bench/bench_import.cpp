@@ -10,7 +10,7 @@
 #include "common/Clock.h"
 #include "common/Prompts.h"
 #include "common/RegionalSettings.h"
-#include "import/ImportCommand.h"
+#include "import/FileImport.h"
 #include "net/LoadDownloadedRates.h"
 #include "store/Database.h"
 #include "store/IndicatorStore.h"
@@ -83,10 +83,10 @@ double importOnce(const QString& dbPath, const QString& file, int expectAdded) {
     Session s(dbPath);
     BenchPrompts prompts(file);
     ChangeCounters counters;
-    ImportCommand command(*s.store, counters, prompts, s.clock, s.ru, QString());
+    FileImport command(*s.store, counters, prompts, s.clock, s.ru, QString());
     ImportOutcome outcome;
     const double elapsed =
-        Bench::timeMs([&] { outcome = command.btnUpdClick(Series::Dollar, UpdateMode::ConsultantPlus); });
+        Bench::timeMs([&] { outcome = command.importChosenFile(Series::Dollar, UpdateMode::ConsultantPlus); });
     check(outcome.kind == ImportOutcome::Kind::Report && counters.added == expectAdded && counters.changed == 0 &&
               prompts.questions == 0,
           QStringLiteral("unexpected import: ") + outcome.text);

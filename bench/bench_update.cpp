@@ -1,11 +1,11 @@
-// The update of every series (the 28 currencies and the key rate) into an empty store, from a local server that
-// imitates both services with ten years of daily data for each currency (about 70,000 records), and again when
-// everything is current. Beside it, the same transfers alone (the requests the update made, fetched by the same
-// client with the answers dropped) and the processing rate of a single download's answer of 10,000 records: the
-// update should be bound by the server, its processing adding under half of the transfer time. Measured twice:
-// against the loopback server that answers at once (the update is then bound by the disk), and against one that
-// answers at an assumed pace of the bank's server (bench/README.md).
-// Usage: bench_update [runs]
+// The update of every series (the 66 currencies and the key rate) into an empty store, from a local server that
+// imitates both services with ten years of daily data for each currency the bank still quotes (55 of them, about
+// 144,000 records; the withdrawn ones are not asked), and again when everything is current. Beside it, the same
+// transfers alone (the requests the update made, fetched by the same client with the answers dropped) and the
+// processing rate of a single download's answer of 10,000 records: the update should be bound by the server, its
+// processing adding under half of the transfer time. Measured twice: against the loopback server that answers at once
+// (the update is then bound by the disk), and against one that answers at an assumed pace of the bank's server
+// (bench/README.md). Usage: bench_update [runs]
 #include "BenchSupport.h"
 #include "FakeRateService.h"
 #include "GeneratedExports.h"
@@ -60,10 +60,14 @@ QString freshCopy(const QString& pristine, const QString& path) {
     return path;
 }
 
+// The currencies the update asks: all but those withdrawn before the day.
 QStringList currencyTables() {
-    QStringList tables{QStringLiteral("USD"), QStringLiteral("EUR")};
-    for (const OtherCurrency& c : Catalog::otherCurrencies())
-        tables << QString::fromLatin1(c.table);
+    QStringList tables;
+    for (const CurrencyTable& c : Catalog::currencies()) {
+        const QDate last = Catalog::lastQuotedDay(c.table);
+        if (!last.isValid() || last >= kToday)
+            tables << c.table;
+    }
     return tables;
 }
 
@@ -216,7 +220,8 @@ int main(int argc, char* argv[]) {
 
         const double whole = Bench::median(update);
         const double wire = Bench::median(transfers);
-        Bench::row(QStringLiteral("Update of all 29 series, %1 records, empty store, instant loopback server")
+        Bench::row(QStringLiteral("Update of all %1 series, %2 records, empty store, instant loopback server")
+                       .arg(UpdateAllTask::seriesCount())
                        .arg(expectAdded),
                    Bench::ms(whole), Bench::ms(wire) + QStringLiteral(" (%1 transfers alone)").arg(requests.size()),
                    Bench::ratio(whole, wire), QStringLiteral("<= 1.5x transfers"), whole <= 1.5 * wire);

@@ -11,6 +11,7 @@ set(TARVEL_SHARE_DIR ${CMAKE_INSTALL_DATADIR}/tarvel)
 
 install(TARGETS tarvel tarvel-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${TARVEL_SHIPPED_DB} DESTINATION ${TARVEL_SHARE_DIR}/data)
+install(FILES ${CMAKE_SOURCE_DIR}/data/district-rates.csv DESTINATION ${TARVEL_SHARE_DIR}/data)
 
 # Made by other parts of the build; each is shipped when the build tree holds it.
 install(FILES ${CMAKE_BINARY_DIR}/bin/Vendrick.chm DESTINATION ${TARVEL_SHARE_DIR} OPTIONAL)

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     std::abort();
             });
             try {
-                RunRecognition(run, QStringView(kind.signature), kind.parser);
+                runRecognition(run, QStringView(kind.signature), kind.parser);
             } catch (const AppError&) {
                 // A line that cannot be read ends the import with its report.
             }

@@ -20,7 +20,7 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvel"));
-    InstallToolkitTranslation(app);
+    installToolkitTranslation(app);
 
     SingleInstance instance;
     if (!instance.acquire())

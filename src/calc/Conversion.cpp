@@ -3,6 +3,7 @@
 #include "ExactRatio.h"
 #include "SeriesHistory.h"
 #include "common/AppError.h"
+#include "store/TableCatalog.h"
 
 namespace {
 constexpr int kNominal = 1;
@@ -11,8 +12,14 @@ constexpr int kKurs = 2;
 ConversionResult recordInForce(const SeriesHistory& currency, QDate day, ConversionDirection direction) {
     if (currency.layout() != Layout::Currency)
         throw AppError(QStringLiteral("Таблица «%1» не является таблицей курсов валют.").arg(currency.tableName()));
-    const TableRow& row = currency.inForce(day);
     ConversionResult r;
+    QDate rateDay = day;
+    if (const QDate last = Catalog::lastQuotedDay(currency.tableName()); last.isValid() && day > last) {
+        rateDay = last;
+        r.notice = QStringLiteral("Валюта выведена из обращения: последний курс Банка России — %1.")
+                       .arg(currency.regional().formatDate(last));
+    }
+    const TableRow& row = currency.inForce(rateDay);
     r.direction = direction;
     r.asked = day;
     r.recordDate = row.date();
@@ -24,6 +31,11 @@ ConversionResult recordInForce(const SeriesHistory& currency, QDate day, Convers
             QStringLiteral("В записи от %1 номинал равен нулю или не указан: пересчёт невозможен.").arg(date));
     if (r.rate.count() <= 0)
         throw AppError(QStringLiteral("В записи от %1 курс равен нулю или не указан: пересчёт невозможен.").arg(date));
+    // Rates are not set on weekends and holidays, so a few days' gap is normal; a longer one past what the
+    // updates covered means the newer rates were never fetched.
+    const QDate known = currency.knownThrough();
+    if (r.recordDate.daysTo(day) > 10 && (!known.isValid() || day > known))
+        r.warnings.append(OldRateWarning(r.recordDate));
     return r;
 }
 
@@ -34,6 +46,11 @@ Money rounded(const BigInt& numerator, const BigInt& denominator) {
     return Money::fromKopecks(*q);
 }
 } // namespace
+
+QString OldRateWarning(QDate recordDate) {
+    return QStringLiteral("Курс установлен %1; более поздних курсов в базе нет.")
+        .arg(RegionalSettings::russian().formatDate(recordDate));
+}
 
 ConversionResult ConvertToRoubles(const SeriesHistory& currency, QDate day, Money amount) {
     ConversionResult r = recordInForce(currency, day, ConversionDirection::ToRoubles);

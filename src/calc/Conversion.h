@@ -4,6 +4,7 @@
 #include "store/Fixed4.h"
 
 #include <QDate>
+#include <QStringList>
 
 class SeriesHistory;
 
@@ -18,10 +19,17 @@ struct ConversionResult {
     Fixed4 rate;      // its KURS, as the store reads it exactly
     Money amount;     // currency: given (to roubles) or computed (from roubles)
     Money roubles;    // computed (to roubles) or given (from roubles)
+    QString notice;       // a day after the bank's last rate of a withdrawn currency: that rate is used, and said
+    QStringList warnings; // a rate that may be out of date
 };
 
-// roubles = amount x KURS / NOMINAL, rounded half away from zero to the kopeck. Throws AppError when the series
-// is no currency series, has no record in force, or the record's nominal or rate is zero or empty.
+// «Курс установлен DD.MM.YYYY; более поздних курсов в базе нет.»: the day asked lies more than 10 days after the
+// record in force and after the day through which the series is known.
+QString OldRateWarning(QDate recordDate);
+
+// roubles = amount x KURS / NOMINAL (the record's own nominal), rounded half away from zero to the kopeck. After
+// the last day the bank quoted a withdrawn currency, the record in force on that day. Throws AppError when the
+// series is no currency series, has no record in force, or the record's nominal or rate is zero or empty.
 ConversionResult ConvertToRoubles(const SeriesHistory& currency, QDate day, Money amount);
 // amount = roubles x NOMINAL / KURS, rounded half away from zero to the hundredth of the unit.
 ConversionResult ConvertFromRoubles(const SeriesHistory& currency, QDate day, Money roubles);

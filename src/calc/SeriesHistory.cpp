@@ -3,6 +3,7 @@
 #include "common/AppError.h"
 #include "common/Clock.h"
 #include "store/RecordText.h"
+#include "store/SeriesFacts.h"
 
 #include <algorithm>
 
@@ -17,11 +18,13 @@ struct SeriesHistory::Data {
     }
     Clock clock;
     TableObject object; // rows newest first, all in memory once opened
+    QDate coveredThrough;
 };
 
 SeriesHistory::SeriesHistory(Database& db, const QString& table, const RegionalSettings& regional)
     : m_d(std::make_unique<Data>(db, table, regional)) {
     m_d->object.open();
+    m_d->coveredThrough = SeriesFacts(db).coveredThrough(tableName());
 }
 
 SeriesHistory::~SeriesHistory() = default;
@@ -79,6 +82,11 @@ QString SeriesHistory::noRecordMessage(QDate day) const {
         .arg(tableName(), r.formatDate(day), r.formatDate(record(recordCount() - 1).date()));
 }
 
+QDate SeriesHistory::knownThrough() const {
+    const QDate newest = recordCount() > 0 ? record(0).date() : QDate();
+    return !newest.isValid() || m_d->coveredThrough > newest ? m_d->coveredThrough : newest;
+}
+
 Fixed4 SeriesHistory::fixed4(const TableRow& row, int column) const {
     const QVariant& v = row.values[size_t(column)];
     return v.isValid() ? Fixed4::fromDouble(v.toDouble()) : Fixed4();
@@ -90,5 +98,5 @@ int SeriesHistory::integer(const TableRow& row, int column) const {
 }
 
 QString SeriesHistory::recordText(const TableRow& row) const {
-    return FormatRecordLine(m_d->object, row);
+    return formatRecordLine(m_d->object, row);
 }

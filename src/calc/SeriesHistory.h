@@ -36,6 +36,9 @@ public:
     const TableRow& inForce(QDate day) const;
     // Names the first record's date, or says that the table is empty.
     QString noRecordMessage(QDate day) const;
+    // The day through which the series is known: the later of its newest record and the last day a successful
+    // download covered for it; invalid for an empty series that no download covered.
+    QDate knownThrough() const;
 
     // A value column of a record (column index of the layout) as the store reads it exactly; an empty
     // column is 0.

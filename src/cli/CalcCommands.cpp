@@ -2,26 +2,34 @@
 
 #include "calc/CalcText.h"
 #include "calc/Conversion.h"
+#include "calc/DistrictRates.h"
 #include "calc/InflationCalculation.h"
 #include "calc/InterestCalculation.h"
 #include "calc/SeriesHistory.h"
 #include "common/AppError.h"
 #include "common/Clock.h"
 #include "common/NumberText.h"
+#include "shell/AppPaths.h"
 #include "store/Database.h"
 
 #include <map>
 #include <optional>
 
 namespace {
-// "--name value" pairs; a name given twice is refused unless it may repeat.
+// "--name value" pairs and bare flags; a name given twice is refused unless it may repeat.
 struct Options {
     std::map<QString, QStringList> values;
     bool ok = true;
 
-    Options(const QStringList& args, const QStringList& known, const QStringList& repeatable) {
+    Options(const QStringList& args, const QStringList& known, const QStringList& repeatable,
+            const QStringList& flags = {}) {
         for (qsizetype i = 0; i < args.size(); i += 2) {
             const QString& name = args[i];
+            if (flags.contains(name) && !values.count(name)) {
+                values[name].append(QString());
+                --i;
+                continue;
+            }
             if (i + 1 >= args.size() || !known.contains(name) || (values.count(name) && !repeatable.contains(name))) {
                 ok = false;
                 return;
@@ -127,26 +135,64 @@ int runConvert(const CliContext& context) {
         const QChar sep = context.regional.decimalSeparator;
         const ConversionResult r =
             toRoubles ? ConvertToRoubles(*series, *day, *amount) : ConvertFromRoubles(*series, *day, *amount);
+        if (!r.notice.isEmpty())
+            writeErr(r.notice + QLatin1Char('\n'));
         const QString currency = toRoubles ? given : r.amount.toText(sep);
         const QString roubles = toRoubles ? r.roubles.toText(sep) : given;
         writeOut(QStringList{currency, context.regional.formatDate(r.recordDate), QString::number(r.nominal),
                              FormatFixed4(r.rate, sep), roubles}
                      .join(QLatin1Char(';')) +
                  QLatin1Char('\n'));
+        for (const QString& text : r.warnings)
+            writeErr(text + QLatin1Char('\n'));
     } catch (const AppError& e) {
         return fail(e.text(), 1);
     }
     return 0;
 }
 
+namespace {
+QString interestUsage() {
+    QString kinds;
+    for (InterestKind k : AllInterestKinds())
+        kinds += QStringLiteral("\n  %1 — %2").arg(InterestKindCode(k), InterestKindTitle(k));
+    return QStringLiteral("Использование: tarvel-cli [--db ФАЙЛ] interest --principal СУММА --from ДД.ММ.ГГГГ "
+                          "--to ДД.ММ.ГГГГ [--kind ВИД] [--per-day 1/N] [--debt ДД.ММ.ГГГГ=СУММА]... "
+                          "[--payment ДД.ММ.ГГГГ=СУММА]... [--moratorium] [--district ОКРУГ] "
+                          "[--rate-on ДД.ММ.ГГГГ] [--year actual]\nВиды расчёта:") +
+           kinds;
+}
+
+// "DD.MM.YYYY=AMOUNT"
+std::optional<std::pair<QDate, Money>> datedAmount(const CliContext& context, const QString& text) {
+    const qsizetype eq = text.indexOf(QLatin1Char('='));
+    const auto day = eq > 0 ? readDay(context, text.left(eq)) : std::nullopt;
+    const auto amount =
+        eq > 0 ? Money::parse(QStringView(text).mid(eq + 1), context.regional.decimalSeparator) : std::nullopt;
+    if (!day || !amount)
+        return std::nullopt;
+    return std::make_pair(*day, *amount);
+}
+
+// The shipped district rates beside the program; nothing (and the message written) when they cannot be read.
+std::optional<DistrictRates> shippedDistrictRates() {
+    try {
+        return DistrictRates::load(AppPaths::findResource(QStringLiteral("data/district-rates.csv")));
+    } catch (const AppError& e) {
+        writeErr(e.text() + QLatin1Char('\n'));
+        return std::nullopt;
+    }
+}
+} // namespace
+
 int runInterest(const CliContext& context) {
-    const QString use =
-        QStringLiteral("Использование: tarvel-cli [--db ФАЙЛ] interest --principal СУММА --from ДД.ММ.ГГГГ "
-                       "--to ДД.ММ.ГГГГ [--payment ДД.ММ.ГГГГ=СУММА]... [--per-day 1/N]");
+    const QString use = interestUsage();
     const Options o(context.args,
                     {QStringLiteral("--principal"), QStringLiteral("--from"), QStringLiteral("--to"),
-                     QStringLiteral("--payment"), QStringLiteral("--per-day")},
-                    {QStringLiteral("--payment")});
+                     QStringLiteral("--payment"), QStringLiteral("--per-day"), QStringLiteral("--kind"),
+                     QStringLiteral("--debt"), QStringLiteral("--district"), QStringLiteral("--rate-on"),
+                     QStringLiteral("--year")},
+                    {QStringLiteral("--payment"), QStringLiteral("--debt")}, {QStringLiteral("--moratorium")});
     if (!o.ok || !o.has(QStringLiteral("--principal")) || !o.has(QStringLiteral("--from")) ||
         !o.has(QStringLiteral("--to")))
         return fail(use, 2);
@@ -157,19 +203,35 @@ int runInterest(const CliContext& context) {
     if (!p)
         return fail(badAmount(principal), 2);
     request.principal = *p;
-    for (const QString& name : {QStringLiteral("--from"), QStringLiteral("--to")}) {
+    for (const QString& name : {QStringLiteral("--from"), QStringLiteral("--to"), QStringLiteral("--rate-on")}) {
+        if (!o.has(name))
+            continue;
         const auto day = readDay(context, o.value(name));
         if (!day)
             return fail(badDate(o.value(name)), 2);
-        (name == QLatin1String("--from") ? request.first : request.last) = *day;
+        (name == QLatin1String("--from") ? request.first
+         : name == QLatin1String("--to") ? request.last
+                                         : request.rateOn) = *day;
     }
     for (const QString& payment : o.all(QStringLiteral("--payment"))) {
-        const qsizetype eq = payment.indexOf(QLatin1Char('='));
-        const auto day = eq > 0 ? readDay(context, payment.left(eq)) : std::nullopt;
-        const auto amount = eq > 0 ? Money::parse(QStringView(payment).mid(eq + 1), sep) : std::nullopt;
-        if (!day || !amount)
+        const auto given = datedAmount(context, payment);
+        if (!given)
             return fail(QStringLiteral("Платёж «%1» нужно указать как ДД.ММ.ГГГГ=СУММА.").arg(payment), 2);
-        request.payments.append({*day, *amount});
+        request.payments.append({given->first, given->second});
+    }
+    for (const QString& debt : o.all(QStringLiteral("--debt"))) {
+        const auto given = datedAmount(context, debt);
+        if (!given)
+            return fail(QStringLiteral("Долг «%1» нужно указать как ДД.ММ.ГГГГ=СУММА (первый день просрочки и сумма).")
+                            .arg(debt),
+                        2);
+        request.debts.append({given->first, given->second});
+    }
+    if (o.has(QStringLiteral("--kind"))) {
+        const QString code = o.value(QStringLiteral("--kind"));
+        request.kind = ParseInterestKind(code);
+        if (!request.kind)
+            return fail(QStringLiteral("Вид расчёта «%1» неизвестен.\n").arg(code) + use, 2);
     }
     if (o.has(QStringLiteral("--per-day"))) {
         const QString share = o.value(QStringLiteral("--per-day"));
@@ -177,18 +239,41 @@ int runInterest(const CliContext& context) {
         if (!n || *n < 1)
             return fail(
                 QStringLiteral("Доля ставки за день «%1» должна быть вида 1/N с целым N больше нуля.").arg(share), 2);
+        if (request.kind && *request.kind != InterestKind::PerDay)
+            return fail(QStringLiteral("Доля ставки за день (--per-day) задаётся только для вида per-day: вид «%1» "
+                                       "определяет долю по закону.")
+                            .arg(InterestKindCode(*request.kind)),
+                        2);
         request.perDayDivisor = *n;
+    }
+    if (o.has(QStringLiteral("--year"))) {
+        if (o.value(QStringLiteral("--year")) != QLatin1String("actual"))
+            return fail(QStringLiteral("Для --year допускается только значение actual (фактическое число дней года)."),
+                        2);
+        request.actualYear = true;
+    }
+    request.moratorium = o.has(QStringLiteral("--moratorium"));
+    if (o.has(QStringLiteral("--district"))) {
+        request.district = DistrictRates::canonicalName(o.value(QStringLiteral("--district")));
+        if (request.district.isEmpty())
+            return fail(QStringLiteral("Федеральный округ «%1» неизвестен. Известные округа: %2.")
+                            .arg(o.value(QStringLiteral("--district")),
+                                 DistrictRates::allDistricts().join(QStringLiteral(", "))),
+                        2);
     }
     const QString fault = InterestRequestError(request);
     if (!fault.isEmpty())
         return fail(fault, 2);
 
+    const auto districts = shippedDistrictRates();
+    if (!districts)
+        return 1;
     Database db;
     const auto rates = readSeries(context, db, QStringLiteral("refin"));
     if (!rates)
         return 1;
     try {
-        const InterestResult r = CalculateInterest(*rates, request);
+        const InterestResult r = CalculateInterest(*rates, request, &*districts);
         QString out;
         for (const InterestPeriod& period : r.periods) {
             out += QStringList{context.regional.formatDate(period.from),
@@ -197,11 +282,12 @@ int runInterest(const CliContext& context) {
                                period.debt.toText(sep),
                                FormatFixed4(period.rate, sep),
                                period.basisText(),
-                               period.interest.toText(sep)}
+                               period.interest.toText(sep),
+                               period.rule}
                        .join(QLatin1Char(';')) +
                    QLatin1Char('\n');
         }
-        out += QStringLiteral("Итого;;%1;;;;%2\n").arg(r.totalDays).arg(r.total.toText(sep));
+        out += QStringLiteral("Итого;;%1;;;;%2;\n").arg(r.totalDays).arg(r.total.toText(sep));
         for (const QString& text : r.warnings + r.reports)
             writeErr(text + QLatin1Char('\n'));
         writeOut(out);
@@ -211,10 +297,67 @@ int runInterest(const CliContext& context) {
     return 0;
 }
 
+namespace {
+// "DD.MM.YYYY;DD.MM.YYYY;INDEX;INDEXED SUM;INCREASE"
+int runIndexation(const CliContext& context, const Options& o, const QString& use) {
+    const QChar sep = context.regional.decimalSeparator;
+    IndexationRequest request;
+    for (const QString& name : {QStringLiteral("--from"), QStringLiteral("--to")}) {
+        const auto day = readDay(context, o.value(name));
+        if (!day)
+            return fail(badDate(o.value(name)), 2);
+        (name == QLatin1String("--from") ? request.from : request.to) = *day;
+    }
+    if (!o.has(QStringLiteral("--amount")))
+        return fail(use, 2);
+    const QString given = o.value(QStringLiteral("--amount"));
+    const auto amount = Money::parse(given, sep);
+    if (!amount)
+        return fail(badAmount(given), 2);
+    request.amount = *amount;
+    for (const QString& payment : o.all(QStringLiteral("--payment"))) {
+        const auto paid = datedAmount(context, payment);
+        if (!paid)
+            return fail(QStringLiteral("Платёж «%1» нужно указать как ДД.ММ.ГГГГ=СУММА.").arg(payment), 2);
+        request.payments.append({paid->first, paid->second});
+    }
+    const QString fault = IndexationRequestError(request);
+    if (!fault.isEmpty())
+        return fail(fault, 2);
+    Database db;
+    const auto prices = readSeries(context, db, QStringLiteral("price"));
+    if (!prices)
+        return 1;
+    try {
+        const IndexationResult r = IndexByDays(*prices, request);
+        for (const QString& text : r.reports)
+            writeErr(text + QLatin1Char('\n'));
+        writeOut(QStringList{context.regional.formatDate(request.from), context.regional.formatDate(request.to),
+                             FormatHundredths(r.indexHundredths, sep), r.indexed.toText(sep), r.increase.toText(sep)}
+                     .join(QLatin1Char(';')) +
+                 QLatin1Char('\n'));
+    } catch (const AppError& e) {
+        return fail(e.text(), 1);
+    }
+    return 0;
+}
+} // namespace
+
 int runInflation(const CliContext& context) {
-    const QString use = QStringLiteral("Использование: tarvel-cli [--db ФАЙЛ] inflation --from ММ.ГГГГ --to ММ.ГГГГ");
-    const Options o(context.args, {QStringLiteral("--from"), QStringLiteral("--to")}, {});
+    const QString use =
+        QStringLiteral("Использование: tarvel-cli [--db ФАЙЛ] inflation --from ММ.ГГГГ --to ММ.ГГГГ\n"
+                       "       tarvel-cli [--db ФАЙЛ] inflation --from ДД.ММ.ГГГГ --to ДД.ММ.ГГГГ --amount СУММА "
+                       "[--payment ДД.ММ.ГГГГ=СУММА]...");
+    const Options o(
+        context.args,
+        {QStringLiteral("--from"), QStringLiteral("--to"), QStringLiteral("--amount"), QStringLiteral("--payment")},
+        {QStringLiteral("--payment")});
     if (!o.ok || !o.has(QStringLiteral("--from")) || !o.has(QStringLiteral("--to")))
+        return fail(use, 2);
+    // Days (DD.MM.YYYY) ask for the indexation of a sum; months (MM.YYYY) for the cumulative index alone.
+    if (o.value(QStringLiteral("--from")).count(QLatin1Char('.')) == 2)
+        return runIndexation(context, o, use);
+    if (o.has(QStringLiteral("--amount")) || o.has(QStringLiteral("--payment")))
         return fail(use, 2);
     const auto from = ParseMonth(o.value(QStringLiteral("--from")));
     const auto to = ParseMonth(o.value(QStringLiteral("--to")));

@@ -30,7 +30,7 @@ int runDump(const CliContext& context) {
             out += (i ? QStringLiteral(";") : QString()) + QLatin1String(cols[size_t(i)].name);
         out += QLatin1Char('\n');
         for (int r = 0; r < table.recordCount(); ++r) {
-            out += FormatRecordLine(table, table.row(r)) + QLatin1Char('\n');
+            out += formatRecordLine(table, table.row(r)) + QLatin1Char('\n');
             if (out.size() > 1 << 16) {
                 writeOut(out);
                 out.clear();

@@ -3,7 +3,7 @@
 #include "common/AppError.h"
 #include "common/Clock.h"
 #include "common/Prompts.h"
-#include "import/ImportCommand.h"
+#include "import/FileImport.h"
 #include "import/SeriesImport.h"
 #include "store/Database.h"
 #include "store/IndicatorStore.h"
@@ -76,7 +76,7 @@ int runImport(const CliContext& context) {
     IndicatorStore store(db, context.regional, clock);
     ChangeCounters counters;
     try {
-        TableObject& table = SeriesTable::of(*chosen).layout == Layout::Wage ? store.tStavka : store.tKurs;
+        TableObject& table = SeriesTable::of(*chosen).layout == Layout::MrotRefin ? store.tStavka : store.tKurs;
         table.pointAt(SeriesTable::tableOf(*chosen, -1));
         store.makeActive(table);
     } catch (const AppError& e) {
@@ -84,7 +84,7 @@ int runImport(const CliContext& context) {
         return 1;
     }
     CliImportPrompts prompts(QFileInfo(fileName).absoluteFilePath(), answer == QLatin1String("yes"));
-    ImportCommand command(store, counters, prompts, clock, context.regional, QDir::currentPath());
-    const ImportOutcome outcome = command.btnUpdClick(*chosen, mode);
+    FileImport command(store, counters, prompts, clock, context.regional, QDir::currentPath());
+    const ImportOutcome outcome = command.importChosenFile(*chosen, mode);
     return outcome.kind == ImportOutcome::Kind::Report ? 0 : 1;
 }

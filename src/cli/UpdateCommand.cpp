@@ -18,13 +18,13 @@ int usage() {
     return 2;
 }
 
-// One line of the summary: series;first day;last day;records added;outcome. A semicolon of the outcome (a
+// One line of the summary: series;first date added;last date added;records added;outcome. A semicolon of the outcome (a
 // database message has them) becomes a comma, so that a line always has its five fields.
 QString line(const SeriesUpdateResult& r) {
     const auto day = [](QDate d) { return d.isValid() ? RateRequest::dateText(d) : QString(); };
     QString outcome = r.outcomeText();
     outcome.replace(QLatin1Char(';'), QLatin1Char(','));
-    return r.name + QLatin1Char(';') + day(r.from) + QLatin1Char(';') + day(r.to) + QLatin1Char(';') +
+    return r.name + QLatin1Char(';') + day(r.firstAdded) + QLatin1Char(';') + day(r.lastAdded) + QLatin1Char(';') +
            QString::number(r.added) + QLatin1Char(';') + outcome + QLatin1Char('\n');
 }
 } // namespace

@@ -27,19 +27,24 @@ const Command kCommands[] = {
 };
 
 void usage() {
-    writeErr(QStringLiteral("Использование: tarvel-cli [--db ФАЙЛ] КОМАНДА [АРГУМЕНТЫ]\n"
-                            "Команды:\n"
-                            "  init-db ФАЙЛ [--history ПАПКА]\n"
-                            "  dump ТАБЛИЦА\n"
-                            "  import --series usd|eur|mrot|refin --source consultant|garant [--answer yes|no] ФАЙЛ\n"
-                            "  download --series ТАБЛИЦА --from ДД.ММ.ГГГГ --to ДД.ММ.ГГГГ [--service URL]\n"
-                            "  update [--service URL]\n"
-                            "  rate --series ТАБЛИЦА --on ДД.ММ.ГГГГ\n"
-                            "  convert --series ТАБЛИЦА --on ДД.ММ.ГГГГ --amount СУММА|--roubles СУММА\n"
-                            "  interest --principal СУММА --from ДД.ММ.ГГГГ --to ДД.ММ.ГГГГ [--payment ДД.ММ.ГГГГ=СУММА]... "
-                            "[--per-day 1/N]\n"
-                            "  inflation --from ММ.ГГГГ --to ММ.ГГГГ\n"
-                            "  --version\n"));
+    writeErr(
+        QStringLiteral("Использование: tarvel-cli [--db ФАЙЛ] КОМАНДА [АРГУМЕНТЫ]\n"
+                       "Команды:\n"
+                       "  init-db ФАЙЛ [--history ПАПКА]\n"
+                       "  dump ТАБЛИЦА\n"
+                       "  import --series usd|eur|mrot|refin --source consultant|garant [--answer yes|no] ФАЙЛ\n"
+                       "  download --series ТАБЛИЦА --from ДД.ММ.ГГГГ --to ДД.ММ.ГГГГ [--service URL]\n"
+                       "  update [--service URL]\n"
+                       "  rate --series ТАБЛИЦА --on ДД.ММ.ГГГГ\n"
+                       "  convert --series ТАБЛИЦА --on ДД.ММ.ГГГГ --amount СУММА|--roubles СУММА\n"
+                       "  interest --principal СУММА --from ДД.ММ.ГГГГ --to ДД.ММ.ГГГГ "
+                       "[--kind civil|wages|housing|tax-person|tax-org|per-day]\n"
+                       "      [--per-day 1/N] [--debt ДД.ММ.ГГГГ=СУММА]... [--payment ДД.ММ.ГГГГ=СУММА]... "
+                       "[--moratorium]\n"
+                       "      [--district ОКРУГ] [--rate-on ДД.ММ.ГГГГ] [--year actual]\n"
+                       "  inflation --from ММ.ГГГГ --to ММ.ГГГГ\n"
+                       "  inflation --from ДД.ММ.ГГГГ --to ДД.ММ.ГГГГ --amount СУММА [--payment ДД.ММ.ГГГГ=СУММА]...\n"
+                       "  --version\n"));
 }
 } // namespace
 

@@ -16,74 +16,99 @@ QStringView trimmedControl(QStringView text) {
     return text.mid(b, e - b);
 }
 
-std::optional<DecimalNumber> parseDecimal(QStringView text, QChar decimalSeparator) {
-    const QStringView t = trimmedControl(text);
-    DecimalNumber d;
-    qsizetype i = 0;
-    const qsizetype n = t.size();
-    if (i < n && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-'))) {
-        d.negative = t[i] == QLatin1Char('-');
-        ++i;
+namespace {
+// The text being read as a number, and how far it has been read.
+struct NumberCursor {
+    QStringView text;
+    qsizetype at = 0;
+
+    bool atEnd() const { return at == text.size(); }
+    bool atDigit() const { return !atEnd() && text[at] >= QLatin1Char('0') && text[at] <= QLatin1Char('9'); }
+    bool takeEither(char a, char b) {
+        if (atEnd() || (text[at] != QLatin1Char(a) && text[at] != QLatin1Char(b)))
+            return false;
+        ++at;
+        return true;
     }
-    std::string digits;
+    // Takes a sign if one comes next; whether it was a minus.
+    bool takeMinus() {
+        const bool minus = !atEnd() && text[at] == QLatin1Char('-');
+        takeEither('+', '-');
+        return minus;
+    }
+};
+
+struct Mantissa {
+    std::string digits; // as written, zeros included
     int fractionDigits = 0;
+};
+
+// Digits with at most one decimal separator among them; nothing without a digit.
+std::optional<Mantissa> readMantissa(NumberCursor& in, QChar decimalSeparator) {
+    Mantissa m;
     bool seenSeparator = false;
-    bool anyDigit = false;
-    for (; i < n; ++i) {
-        const QChar c = t[i];
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
-            anyDigit = true;
-            digits.push_back(char(c.unicode()));
+    for (; !in.atEnd(); ++in.at) {
+        if (in.atDigit()) {
+            m.digits.push_back(char(in.text[in.at].unicode()));
             if (seenSeparator)
-                ++fractionDigits;
-        } else if (c == decimalSeparator && !seenSeparator) {
+                ++m.fractionDigits;
+        } else if (in.text[in.at] == decimalSeparator && !seenSeparator) {
             seenSeparator = true;
         } else {
             break;
         }
     }
-    if (!anyDigit)
+    if (m.digits.empty())
+        return std::nullopt;
+    return m;
+}
+
+// The exponent after E or e, signed; 0 when none follows, nothing when the E has no digits. Its magnitude stops
+// growing at 100000, far beyond any value a double holds.
+std::optional<long long> readExponent(NumberCursor& in) {
+    if (!in.takeEither('E', 'e'))
+        return 0;
+    const bool negative = in.takeMinus();
+    if (!in.atDigit())
         return std::nullopt;
     long long exponent = 0;
-    if (i < n && (t[i] == QLatin1Char('E') || t[i] == QLatin1Char('e'))) {
-        ++i;
-        bool negativeExponent = false;
-        if (i < n && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-'))) {
-            negativeExponent = t[i] == QLatin1Char('-');
-            ++i;
-        }
-        bool anyExponentDigit = false;
-        for (; i < n && t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9'); ++i) {
-            anyExponentDigit = true;
-            if (exponent < 100000)
-                exponent = exponent * 10 + (t[i].unicode() - '0');
-        }
-        if (!anyExponentDigit)
-            return std::nullopt;
-        if (negativeExponent)
-            exponent = -exponent;
+    for (; in.atDigit(); ++in.at) {
+        if (exponent < 100000)
+            exponent = exponent * 10 + (in.text[in.at].unicode() - '0');
     }
-    if (i != n)
-        return std::nullopt;
-    const size_t firstNonZero = digits.find_first_not_of('0');
-    if (firstNonZero == std::string::npos) {
-        d.digits.clear();
-        d.exponent = 0;
-        d.negative = false;
+    return negative ? -exponent : exponent;
+}
+
+// The digits without leading or trailing zeros and the power of ten they are scaled by; zero has no digits and
+// no sign.
+DecimalNumber normalised(bool negative, Mantissa m, long long exponent) {
+    DecimalNumber d;
+    const size_t firstNonZero = m.digits.find_first_not_of('0');
+    if (firstNonZero == std::string::npos)
         return d;
-    }
-    digits.erase(0, firstNonZero);
-    long long exp10 = exponent - fractionDigits;
-    // Trailing zeros carry no value.
-    while (!digits.empty() && digits.back() == '0') {
-        digits.pop_back();
+    m.digits.erase(0, firstNonZero);
+    long long exp10 = exponent - m.fractionDigits;
+    while (m.digits.back() == '0') {
+        m.digits.pop_back();
         ++exp10;
     }
-    if (exp10 > 100000 || exp10 < -100000)
-        exp10 = exp10 > 0 ? 100000 : -100000;
-    d.digits = std::move(digits);
-    d.exponent = int(exp10);
+    d.negative = negative;
+    d.digits = std::move(m.digits);
+    d.exponent = int(std::clamp(exp10, -100000LL, 100000LL));
     return d;
+}
+} // namespace
+
+std::optional<DecimalNumber> parseDecimal(QStringView text, QChar decimalSeparator) {
+    NumberCursor in{trimmedControl(text)};
+    const bool negative = in.takeMinus();
+    std::optional<Mantissa> mantissa = readMantissa(in, decimalSeparator);
+    if (!mantissa)
+        return std::nullopt;
+    const std::optional<long long> exponent = readExponent(in);
+    if (!exponent || !in.atEnd())
+        return std::nullopt;
+    return normalised(negative, std::move(*mantissa), *exponent);
 }
 
 double DecimalNumber::toDouble() const {
@@ -100,9 +125,9 @@ double DecimalNumber::toDouble() const {
     const auto result = std::from_chars(s.data(), s.data() + s.size(), value);
     if (result.ec == std::errc::result_out_of_range) {
         // Underflow gives zero, overflow infinity, as the hardware would.
-        return exponent < 0 ? (negative ? -0.0 : 0.0)
-                            : (negative ? -std::numeric_limits<double>::infinity()
-                                        : std::numeric_limits<double>::infinity());
+        return exponent < 0
+                   ? (negative ? -0.0 : 0.0)
+                   : (negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity());
     }
     return value;
 }
@@ -264,7 +289,7 @@ QDate readDate(const QString& text, const RegionalSettings& regional, int curren
     return *d;
 }
 
-QString RoubleWord(const DecimalNumber& amount) {
+QString roubleWord(const DecimalNumber& amount) {
     const std::string& digits = amount.digits;
     std::string whole = digits;
     if (amount.exponent < 0) {

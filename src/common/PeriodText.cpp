@@ -14,7 +14,7 @@ std::optional<int> yearFromEnd(const QString& text) {
 }
 } // namespace
 
-int MonthNumberNominative(QStringView name) {
+int monthNumberNominative(QStringView name) {
     return std::max(0, MonthNumber(name, MonthForm::Nominative));
 }
 
@@ -28,7 +28,7 @@ QString monthPeriodMessage() {
         "Указанный Вами период неверен. Введите правильное значение периода.\nПример: январь 2002 г.");
 }
 
-QDate ReadQuarterPeriod(const QString& text) {
+QDate readQuarterPeriod(const QString& text) {
     const auto year = yearFromEnd(text);
     if (!year)
         throw AppError(quarterPeriodMessage());
@@ -49,11 +49,11 @@ QDate ReadQuarterPeriod(const QString& text) {
     return QDate(*year, month, 1);
 }
 
-QDate ReadMonthPeriod(const QString& text) {
+QDate readMonthPeriod(const QString& text) {
     const qsizetype length = text.size();
     const QStringView monthText = length > 7 ? trimmedControl(QStringView(text).left(length - 7)) : QStringView();
     const auto year = yearFromEnd(text);
-    const int month = MonthNumberNominative(monthText);
+    const int month = monthNumberNominative(monthText);
     if (!year || month == 0 || *year < 1 || !QDate::isValid(*year, month, 1))
         throw AppError(monthPeriodMessage());
     return QDate(*year, month, 1);

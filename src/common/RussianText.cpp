@@ -16,13 +16,13 @@ constexpr QStringView kNominative[12] = {u"январь", u"февраль", u"�
                                          u"июль",   u"август",  u"сентябрь", u"октябрь", u"ноябрь", u"декабрь"};
 } // namespace
 
-QString DecodeWindows1251(QByteArrayView bytes) {
+QString decodeWindows1251(QByteArrayView bytes) {
     QString out;
-    DecodeWindows1251(bytes, out);
+    decodeWindows1251(bytes, out);
     return out;
 }
 
-void DecodeWindows1251(QByteArrayView bytes, QString& out) {
+void decodeWindows1251(QByteArrayView bytes, QString& out) {
     out.resize(bytes.size());
     QChar* d = out.data();
     for (qsizetype i = 0; i < bytes.size(); ++i) {

@@ -24,7 +24,7 @@ QString roublesAndKopecks(QStringView line, QStringView roubles, int afterRouble
 void ParseConsultantDollar(ImportRun& run) {
     QString line;
     while (run.readLine(line)) {
-        const auto head = ReadConsultantDateHead(line);
+        const auto head = readConsultantDateHead(line);
         if (!head)
             continue;
         const int v = skipBlanks(line, valueColumn(line, head->blank + 10, kRate));
@@ -43,7 +43,7 @@ void ParseConsultantDollar(ImportRun& run) {
 void ParseConsultantEuro(ImportRun& run) {
     QString line;
     while (run.readLine(line)) {
-        const auto head = ReadConsultantDateHead(line);
+        const auto head = readConsultantDateHead(line);
         if (!head)
             continue;
         const QStringView t = restView(line, skipBlanks(line, valueColumn(line, head->blank + 42, kRate)));

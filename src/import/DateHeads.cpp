@@ -5,13 +5,13 @@
 
 using namespace ImportText;
 
-int FindConsultantAnchor(QStringView line) {
+int findConsultantAnchor(QStringView line) {
     const int s = FindText(u"с ", line);
     return s > 0 ? s : FindText(u"со ", line);
 }
 
-std::optional<ConsultantDateHead> ReadConsultantDateHead(QStringView line) {
-    const int s = FindConsultantAnchor(line);
+std::optional<ConsultantDateHead> readConsultantDateHead(QStringView line) {
+    const int s = findConsultantAnchor(line);
     if (s == 0)
         return std::nullopt;
     // After "с " the day takes two positions and one blank follows; after "со " a one-digit day stands between
@@ -24,7 +24,7 @@ std::optional<ConsultantDateHead> ReadConsultantDateHead(QStringView line) {
     return ConsultantDateHead{date, b};
 }
 
-DigitEndedDateHead ReadDigitEndedDateHead(QStringView line, int d, int m) {
+DigitEndedDateHead readDigitEndedDateHead(QStringView line, int d, int m) {
     int y = m < 1 ? 1 : m;
     while (y <= line.size() && at(line, y) != QLatin1Char('1') && at(line, y) != QLatin1Char('2'))
         ++y;

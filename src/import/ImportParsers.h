@@ -27,14 +27,14 @@ struct ConsultantDateHead {
     QDate date;
     int blank; // B: the blank after the month name
 };
-std::optional<ConsultantDateHead> ReadConsultantDateHead(QStringView line);
+std::optional<ConsultantDateHead> readConsultantDateHead(QStringView line);
 
 // A day in two positions from d, the month name from m up to the first "1" or "2", which starts the year at Y.
 struct DigitEndedDateHead {
     QDate date;
     int yearStart; // Y
 };
-DigitEndedDateHead ReadDigitEndedDateHead(QStringView line, int d, int m);
+DigitEndedDateHead readDigitEndedDateHead(QStringView line, int d, int m);
 
 // "с " or else "со ": the position of the anchor of a ConsultantPlus line, 0 when it has neither.
-int FindConsultantAnchor(QStringView line);
+int findConsultantAnchor(QStringView line);

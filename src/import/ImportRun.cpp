@@ -8,14 +8,14 @@ bool ImportRun::readLine(QString& line) {
     if (dosMode)
         line = DecodeDosLine(lineBytes);
     else
-        DecodeWindows1251(lineBytes, line);
+        decodeWindows1251(lineBytes, line);
     return true;
 }
 
-void RunRecognition(ImportRun& run, QStringView signature, const ImportParser& parser) {
+void runRecognition(ImportRun& run, QStringView signature, const ImportParser& parser) {
     QByteArray bytes;
     while (run.reader.next(bytes)) {
-        if (FindText(signature, DecodeWindows1251(bytes)) > 0) {
+        if (FindText(signature, decodeWindows1251(bytes)) > 0) {
             parser(run);
         } else if (FindText(signature, DecodeDosLine(bytes)) > 0) {
             run.dosMode = true;

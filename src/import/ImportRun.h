@@ -32,4 +32,4 @@ using ImportParser = std::function<void(ImportRun&)>;
 
 // Reads the file to its end; every line that holds the signature, in windows-1251 or else through the DOS
 // table (which then stays on), starts the parser on the lines after it.
-void RunRecognition(ImportRun& run, QStringView signature, const ImportParser& parser);
+void runRecognition(ImportRun& run, QStringView signature, const ImportParser& parser);

@@ -16,7 +16,7 @@ DownloadRequest request(const DownloadRequest& limits, const QString& serviceBas
     r.postBody = QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>"
                             "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
                             "<KeyRateXML xmlns=\"http://web.cbr.ru/\"><fromDate>") +
-                 IsoDateText(from).toLatin1() + QByteArray("</fromDate><ToDate>") + IsoDateText(to).toLatin1() +
+                 isoDateText(from).toLatin1() + QByteArray("</fromDate><ToDate>") + isoDateText(to).toLatin1() +
                  QByteArray("</ToDate></KeyRateXML></soap:Body></soap:Envelope>");
     return r;
 }
@@ -25,7 +25,7 @@ namespace {
 // DT carries the bank's own offset (2024-10-28T00:00:00+03:00): the day is the text's, never shifted by a zone.
 std::optional<QDate> readDay(const QString& text) {
     const QByteArray day = text.trimmed().left(10).toLatin1();
-    const QDate d = ParseIsoDate(day.constData(), int(day.size()));
+    const QDate d = parseIsoDate(day.constData(), int(day.size()));
     return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
 }
 

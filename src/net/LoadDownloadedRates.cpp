@@ -1,7 +1,9 @@
 #include "LoadDownloadedRates.h"
 
 #include "RateResponse.h"
+#include "SeriesCoverage.h"
 #include "common/AppError.h"
+#include "common/Clock.h"
 #include "common/Prompts.h"
 #include "store/Database.h"
 #include "store/TableObject.h"
@@ -109,6 +111,7 @@ LoadedRates LoadDownloadedAnswer(TableObject& table, Prompts& prompts, const QBy
             throw DatabaseError::explained(QStringLiteral("Курсы не сохранены"), nothingWritten(), e);
         }
     }
+    RecordCoveredThrough(db, name, AnswerLastDay(answer), Clock().today());
     if (loaded.skipped > 0)
         prompts.message(SkippedRecordsMessage(loaded.skipped));
     return loaded;

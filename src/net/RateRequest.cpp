@@ -57,19 +57,6 @@ std::optional<QString> codeForTable(const QString& table) {
     return std::nullopt;
 }
 
-namespace {
-struct CodeChange {
-    const char* code; // the catalogue's
-    QDate since;
-    const char* later;
-};
-// The codes a currency took later; before the first change the catalogue's code holds.
-const CodeChange kCodeChanges[] = {
-    {"R01090", QDate(2016, 7, 1), "R01090B"}, // the Belarusian rouble
-    {"R01700", QDate(2005, 1, 1), "R01700J"}, // the Turkish lira
-};
-} // namespace
-
 QList<CodeSpan> codeSpans(const QString& table, QDate from, QDate to) {
     const auto code = codeForTable(table);
     if (!code || !from.isValid() || !to.isValid() || from > to)
@@ -81,16 +68,17 @@ QList<CodeSpan> codeSpansOfCode(const QString& code, QDate from, QDate to) {
     QList<CodeSpan> spans{{code, from, to}};
     if (!from.isValid() || !to.isValid() || from > to)
         return spans;
-    for (const CodeChange& change : kCodeChanges) {
-        if (code != QLatin1String(change.code))
+    for (const CurrencyRename& change : Catalog::renames()) {
+        if (codeForTable(QString::fromLatin1(change.table)) != code)
             continue;
         CodeSpan& last = spans.last();
-        const QString later = QString::fromLatin1(change.later);
-        if (change.since <= last.from) {
+        const QString later = QString::fromLatin1(change.code);
+        const QDate since = change.sinceDay();
+        if (since <= last.from) {
             last.code = later;
-        } else if (change.since <= last.to) {
-            spans.append({later, change.since, last.to});
-            spans[spans.size() - 2].to = change.since.addDays(-1);
+        } else if (since <= last.to) {
+            spans.append({later, since, last.to});
+            spans[spans.size() - 2].to = since.addDays(-1);
         }
     }
     return spans;

@@ -6,13 +6,17 @@
 #include "RateDownload.h"
 #include "RateRequest.h"
 #include "RateResponse.h"
+#include "SeriesCoverage.h"
 #include "common/AppError.h"
 #include "store/Database.h"
+#include "store/IsoDate.h"
 #include "store/Series.h"
 #include "store/TableObject.h"
 #include "store/UpdateSource.h"
 
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 struct UpdatedSeries {
@@ -33,7 +37,7 @@ const QList<UpdatedSeries>& updatedSeries() {
         for (size_t row = 0; row < others.size(); ++row)
             l.append({Catalog::otherCurrencyName(int(row)), QString::fromLatin1(others[row].table), Layout::Currency});
         const SeriesInfo& refin = SeriesTable::of(Series::Refin);
-        l.append({QString::fromUtf16(refin.entry), QString::fromLatin1(refin.table), Layout::Wage});
+        l.append({QString::fromUtf16(refin.entry), QString::fromLatin1(refin.table), Layout::MrotRefin});
         return l;
     }();
     return list;
@@ -64,9 +68,9 @@ void appendRateChanges(TableObject& table, const QList<KeyRate::Day>& changes, i
 } // namespace
 
 QString SeriesUpdateResult::rangeText() const {
-    if (!from.isValid())
+    if (!firstAdded.isValid())
         return QString();
-    return RateRequest::dateText(from) + QStringLiteral(" – ") + RateRequest::dateText(to);
+    return RateRequest::dateText(firstAdded) + QStringLiteral(" – ") + RateRequest::dateText(lastAdded);
 }
 
 QString SeriesUpdateResult::outcomeText() const {
@@ -173,6 +177,9 @@ std::unique_ptr<UpdateAllTask::Fetch> UpdateAllTask::plan(int index) {
         if (series.layout == Layout::Currency) {
             fetch->from = newestDay.isValid() ? newestDay.addDays(1) : kFirstRateDay;
             fetch->to = today.addDays(1);
+            // A withdrawn currency is not asked: the service has nothing of it, and what it had is no news.
+            if (const QDate last = Catalog::lastQuotedDay(series.table); last.isValid())
+                fetch->to = last < today ? QDate() : std::min(fetch->to, last);
             for (const RateRequest::CodeSpan& span : RateRequest::codeSpans(series.table, fetch->from, fetch->to)) {
                 DownloadRequest r = m_limits;
                 r.url = RateRequest::url(m_service, span.from, span.to, span.code);
@@ -283,6 +290,9 @@ void UpdateAllTask::store() {
                 transaction.commit();
             }
         }
+        if (added > 0)
+            addedRange(series.table, result);
+        RecordCoveredThrough(m_db, series.table, m_current->to, m_clock.today());
     } catch (const AppError& e) {
         // The transaction is undone: the series stays as it was.
         endSeries(SeriesUpdateResult::Outcome::Failed, e.text());
@@ -292,12 +302,25 @@ void UpdateAllTask::store() {
     endSeries(added > 0 ? SeriesUpdateResult::Outcome::Added : SeriesUpdateResult::Outcome::NothingNew);
 }
 
+void UpdateAllTask::addedRange(const QString& table, SeriesUpdateResult& result) {
+    // Every day asked lies after the series' newest record: what lies there now was added.
+    Statement range(m_db,
+                    QStringLiteral("SELECT min(CURDATE), max(CURDATE) FROM \"%1\" WHERE CURDATE >= ?").arg(table));
+    range.bindText(1, isoDateText(result.from));
+    if (range.step()) {
+        result.firstAdded = QDate::fromString(range.columnText(0), Qt::ISODate);
+        result.lastAdded = QDate::fromString(range.columnText(1), Qt::ISODate);
+    }
+}
+
 void UpdateAllTask::endSeries(SeriesUpdateResult::Outcome outcome, const QString& cause) {
     SeriesUpdateResult& result = m_results[m_index];
     result.outcome = outcome;
     result.cause = cause;
-    if (!result.stored())
+    if (!result.stored()) {
         result.added = result.skipped = 0; // nothing of the series was stored
+        result.firstAdded = result.lastAdded = QDate();
+    }
     emit seriesFinished(m_index);
     // The next series starts from the event loop, so that a cancel clicked meanwhile is seen first.
     QTimer::singleShot(0, this, &UpdateAllTask::nextSeries);

@@ -23,6 +23,8 @@ struct SeriesUpdateResult {
     QString table;
     QDate from;    // the days asked for; invalid when the series was already current
     QDate to;
+    QDate firstAdded; // the dates of the records added; invalid when none was
+    QDate lastAdded;
     int added = 0;
     int skipped = 0; // records of the answer that did not read whole and were left out
     Outcome outcome = Outcome::Waiting;
@@ -30,15 +32,16 @@ struct SeriesUpdateResult {
     bool stored() const { return outcome == Outcome::Added || outcome == Outcome::NothingNew; }
     // Stored, and nothing of the answer left out.
     bool succeeded() const { return stored() && skipped == 0; }
-    // «01.12.2026 – 12.12.2026», empty when nothing was asked.
+    // The first and last date added, «01.12.2026 – 12.12.2026»; empty when nothing was added.
     QString rangeText() const;
     // «добавлено 12», «нет новых данных», «отменено», or the failure's cause.
     QString outcomeText() const;
 };
 
 // The update of every currency and of the key rate: for each series in turn, the days after its newest record
-// are asked of the service (the currencies up to tomorrow, whose rate the bank sets today; the key rate up to
-// today) and only the missing ones are stored, each series in one transaction. The transfers run on a worker
+// are asked of the service (the currencies up to tomorrow, whose rate the bank sets today, or up to the last day
+// the bank quoted a withdrawn one; the key rate up to today) and only the missing ones are stored, each series in
+// one transaction. The transfers run on a worker
 // thread, one at a time; the answers are stored on the task's own thread, which owns the database. While a series
 // is stored the next one's transfers already run (its range depends on its own table alone). Cancel stops the
 // transfers at once, keeps the finished series and stores nothing of the running one.
@@ -86,6 +89,7 @@ private:
     void onStepFinished(Fetch* fetch);
     void process();
     void store();
+    void addedRange(const QString& table, SeriesUpdateResult& result);
     void endSeries(SeriesUpdateResult::Outcome outcome, const QString& cause = QString());
     void finish();
     void abandon(Fetch& fetch);

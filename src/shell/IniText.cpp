@@ -36,7 +36,7 @@ QString IniText::decode(const QByteArray& bytes) {
         return decodeUtf16(b.sliced(2), true);
     if (b.startsWith("\xEF\xBB\xBF"))
         return QString::fromUtf8(b.sliced(3));
-    return DecodeWindows1251(b);
+    return decodeWindows1251(b);
 }
 
 IniText::IniText(const QString& text) {

@@ -4,7 +4,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
-bool InstallToolkitTranslation(QCoreApplication& app, const QLocale& locale) {
+bool installToolkitTranslation(QCoreApplication& app, const QLocale& locale) {
     if (locale.language() != QLocale::Russian && locale.language() != QLocale::C)
         return false;
     auto* translator = new QTranslator(&app);

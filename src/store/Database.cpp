@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 #include <sqlite3.h>
 
@@ -166,11 +167,46 @@ void Database::open(const QString& path) {
         close();
         throw AppError(notTarvelDatabase(path));
     }
+    try {
+        addMissingTables();
+    } catch (const DatabaseError& e) {
+        close();
+        throw DatabaseError::explained(
+            QStringLiteral("Не удалось добавить в базу данных «%1» таблицы новых валют").arg(native(path)),
+            QStringLiteral("файл не изменён"), e);
+    }
 }
 
-QString Database::schemaSql() {
+void Database::addMissingTables() {
+    const auto missing = [this] {
+        QSet<QString> present;
+        Statement names(*this, QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type = 'table'"));
+        while (names.step())
+            present.insert(names.columnText(0));
+        std::vector<TableInfo> out;
+        // Only a Tarvel database is completed: the dollar's table tells one from a foreign file with tables.
+        if (!present.contains(QStringLiteral("usd")))
+            return out;
+        for (const TableInfo& t : Catalog::addedTables()) {
+            if (!present.contains(t.name.toLower()))
+                out.push_back(t);
+        }
+        return out;
+    };
+    if (missing().empty())
+        return;
+    Transaction transaction(*this);
+    // Asked again under the write lock: another copy of the program may have added them meanwhile.
+    const std::vector<TableInfo> tables = missing();
+    if (tables.empty())
+        return;
+    exec(schemaSql(tables).toUtf8().constData());
+    transaction.commit();
+}
+
+QString Database::schemaSql(std::span<const TableInfo> tables) {
     QString sql;
-    for (const TableInfo& t : Catalog::tables()) {
+    for (const TableInfo& t : tables) {
         sql += QStringLiteral("CREATE TABLE \"%1\" (").arg(t.name);
         const auto& cols = Catalog::columns(t.layout);
         for (int i = 0; i < kColumnCount; ++i) {
@@ -194,7 +230,7 @@ QString Database::schemaSql() {
     return sql;
 }
 
-void Database::create(const QString& path) {
+void Database::create(const QString& path, std::span<const TableInfo> tables) {
     if (QFileInfo::exists(path))
         throw AppError(QStringLiteral("Файл «%1» уже существует; новая база данных не создана.").arg(path));
     configureEngine();
@@ -207,7 +243,7 @@ void Database::create(const QString& path) {
         throw DatabaseError(QStringLiteral("Не удалось создать базу данных «%1»").arg(native(path)), e);
     }
     const QByteArray sql = (QStringLiteral("PRAGMA journal_mode=DELETE;\nPRAGMA synchronous=FULL;\nBEGIN;\n") +
-                            schemaSql() + QStringLiteral("COMMIT;\n"))
+                            schemaSql(tables) + QStringLiteral("COMMIT;\n"))
                                .toUtf8();
     char* err = nullptr;
     rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, &err);
@@ -337,6 +373,11 @@ void Statement::bindShortText(int index, const char* text, int size) {
     std::copy(text, text + size, place);
     // Static: the place lives as long as the statement, and every run binds its parameters anew.
     sqlite3_bind_text(m_stmt, index, place, size, SQLITE_STATIC);
+}
+
+QString Statement::columnText(int column) const {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+    return text ? QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, column)) : QString();
 }
 
 int Statement::parameterIndex(const char* name) const {

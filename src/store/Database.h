@@ -1,11 +1,13 @@
 #pragma once
 
+#include "TableCatalog.h"
 #include "common/AppError.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <array>
+#include <span>
 #include <vector>
 
 struct sqlite3;
@@ -43,15 +45,17 @@ public:
     Database& operator=(const Database&) = delete;
 
     // Opens an existing Tarvel database for reading and writing in whatever journal mode it has; never creates
-    // one. Fails with a Russian message, the engine's text in parentheses.
+    // one. A database made before some tables were added gains them, empty, with nothing else changed. Fails with
+    // a Russian message, the engine's text in parentheses.
     void open(const QString& path);
     void close();
     bool isOpen() const { return m_db != nullptr; }
     QString path() const { return m_path; }
 
     // Makes a new database file with every table of the layout, in rollback-journal mode (a copy of the one file
-    // is complete, and it works on a network share); refuses an existing file.
-    static void create(const QString& path);
+    // is complete, and it works on a network share); refuses an existing file. `tables`: those of an earlier
+    // layout, as an earlier version made them.
+    static void create(const QString& path, std::span<const TableInfo> tables = Catalog::tables());
 
     void exec(const char* sql);
     sqlite3* handle() const { return m_db; }
@@ -78,9 +82,11 @@ public:
 
     bool inTransaction() const { return m_transactionDepth > 0; }
 
-    static QString schemaSql();
+    static QString schemaSql(std::span<const TableInfo> tables = Catalog::tables());
 
 private:
+    void addMissingTables();
+
     sqlite3* m_db = nullptr;
     QString m_path;
     int m_transactionDepth = 0;
@@ -106,6 +112,8 @@ public:
     int parameterIndex(const char* name) const;
     // true while a row is available; throws on an engine error.
     bool step();
+    // A column of the current row as text; null for an empty column.
+    QString columnText(int column) const;
     sqlite3_stmt* handle() const { return m_stmt; }
 
 private:

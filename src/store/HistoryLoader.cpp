@@ -76,7 +76,7 @@ std::optional<QStringList> splitCsv(const QString& line) {
 
 QDate readIsoDate(const QString& text) {
     const QByteArray latin = text.toLatin1();
-    return ParseIsoDate(latin.constData(), int(latin.size()));
+    return parseIsoDate(latin.constData(), int(latin.size()));
 }
 
 // A positive decimal written with a point: every indicator of the shipped series is above zero.

@@ -2,7 +2,7 @@
 
 IndicatorStore::IndicatorStore(Database& db, const RegionalSettings& regional, const Clock& clock)
     : tKurs(db, Layout::Currency, QStringLiteral("USD"), regional, clock),
-      tStavka(db, Layout::Wage, QStringLiteral("MROT"), regional, clock),
+      tStavka(db, Layout::MrotRefin, QStringLiteral("MROT"), regional, clock),
       tInfl(db, Layout::Inflation, QStringLiteral("infl"), regional, clock),
       tPrice(db, Layout::Price, QStringLiteral("price"), regional, clock), m_db(db), m_active(&tKurs) {
     tKurs.setObjectName(QStringLiteral("tKurs"));
@@ -27,7 +27,7 @@ TableObject& IndicatorStore::tableFor(Layout layout) {
     switch (layout) {
     case Layout::Currency:
         return tKurs;
-    case Layout::Wage:
+    case Layout::MrotRefin:
         return tStavka;
     case Layout::Inflation:
         return tInfl;

@@ -1,6 +1,6 @@
 #include "IsoDate.h"
 
-bool IsoDigits(QDate d, char (&text)[11]) {
+bool isoDigits(QDate d, char (&text)[11]) {
     int y = 0, m = 0, day = 0;
     d.getDate(&y, &m, &day);
     if (!d.isValid() || y < 1 || y > 9999)
@@ -18,12 +18,12 @@ bool IsoDigits(QDate d, char (&text)[11]) {
     return true;
 }
 
-QString IsoDateText(QDate d) {
+QString isoDateText(QDate d) {
     char text[11];
-    return IsoDigits(d, text) ? QString::fromLatin1(text, 10) : d.toString(Qt::ISODate);
+    return isoDigits(d, text) ? QString::fromLatin1(text, 10) : d.toString(Qt::ISODate);
 }
 
-QDate ParseIsoDate(const char* s, int n) {
+QDate parseIsoDate(const char* s, int n) {
     if (!s || n != 10 || s[4] != '-' || s[7] != '-')
         return QDate();
     auto digits = [s](int from, int count) {

@@ -7,7 +7,7 @@
 
 // Written by hand: Qt's own ISO form goes through a printf per date, a third of the cost of storing a record.
 // False for a date Qt must write (invalid, or a year outside 1 to 9999).
-bool IsoDigits(QDate d, char (&text)[11]);
-QString IsoDateText(QDate d);
+bool isoDigits(QDate d, char (&text)[11]);
+QString isoDateText(QDate d);
 // Exactly ten characters yyyy-mm-dd of a real day; an invalid date otherwise.
-QDate ParseIsoDate(const char* s, int n);
+QDate parseIsoDate(const char* s, int n);

@@ -6,7 +6,7 @@
 #include "common/Prompts.h"
 #include "common/RegionalSettings.h"
 
-QString ReplaceQuestionText(QDate date, const QString& storedValueText, Fixed4 incoming, int storedUpd,
+QString replaceQuestionText(QDate date, const QString& storedValueText, Fixed4 incoming, int storedUpd,
                             const RegionalSettings& regional) {
     return QStringLiteral("Импортируемые данные и данные в таблице не совпадают. \nНа ") + regional.formatDate(date) +
            QStringLiteral(" в таблице значение - ") + storedValueText +
@@ -17,7 +17,7 @@ QString ReplaceQuestionText(QDate date, const QString& storedValueText, Fixed4 i
 
 bool ReplaceQuestion(Prompts& prompts, QDate date, const QString& storedValueText, Fixed4 incoming, int storedUpd,
                      const RegionalSettings& regional) {
-    return prompts.question(ReplaceQuestionText(date, storedValueText, incoming, storedUpd, regional));
+    return prompts.question(replaceQuestionText(date, storedValueText, incoming, storedUpd, regional));
 }
 
 bool ReplaceQuestion(MergeContext& context, QDate date, const QString& storedValueText, Fixed4 incoming,
@@ -25,7 +25,7 @@ bool ReplaceQuestion(MergeContext& context, QDate date, const QString& storedVal
     if (context.answerForAll)
         return *context.answerForAll;
     switch (context.prompts.questionForAll(
-        ReplaceQuestionText(date, storedValueText, incoming, storedUpd, context.regional))) {
+        replaceQuestionText(date, storedValueText, incoming, storedUpd, context.regional))) {
     case Prompts::Answer::Yes:
         return true;
     case Prompts::Answer::No:

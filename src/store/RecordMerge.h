@@ -61,7 +61,7 @@ struct MergeContext {
 };
 
 // The text of the replacement question; an empty stored value shows as empty text.
-QString ReplaceQuestionText(QDate date, const QString& storedValueText, Fixed4 incoming, int storedUpd,
+QString replaceQuestionText(QDate date, const QString& storedValueText, Fixed4 incoming, int storedUpd,
                             const RegionalSettings& regional);
 bool ReplaceQuestion(Prompts& prompts, QDate date, const QString& storedValueText, Fixed4 incoming, int storedUpd,
                      const RegionalSettings& regional);

@@ -1,6 +1,6 @@
 #include "RecordText.h"
 
-QString FormatRecordLine(const TableObject& table, const TableRow& row) {
+QString formatRecordLine(const TableObject& table, const TableRow& row) {
     QString line;
     for (int i = 0; i < kColumnCount; ++i) {
         if (i)

@@ -14,10 +14,10 @@ namespace {
 // Bound as the bytes themselves: no text object and no conversion per date.
 void bindDate(Statement& st, int index, QDate d) {
     char text[11];
-    if (IsoDigits(d, text))
+    if (isoDigits(d, text))
         st.bindShortText(index, text, 10);
     else
-        st.bindText(index, IsoDateText(d));
+        st.bindText(index, isoDateText(d));
 }
 } // namespace
 
@@ -50,7 +50,7 @@ QVariant readColumn(sqlite3_stmt* st, int index, ColumnType type) {
     case ColumnType::Date: {
         if (kind != SQLITE_TEXT)
             return QVariant();
-        const QDate d = ParseIsoDate(reinterpret_cast<const char*>(sqlite3_column_text(st, index)),
+        const QDate d = parseIsoDate(reinterpret_cast<const char*>(sqlite3_column_text(st, index)),
                                      sqlite3_column_bytes(st, index));
         return d.isValid() ? QVariant(d) : QVariant();
     }

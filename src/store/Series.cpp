@@ -12,9 +12,9 @@ const SeriesInfo kSeries[] = {
     // Entered on the German mark; a pick in the currency list allows the file modes as well.
     {OtherCurrency, "other", u"Другие", u"Курсы валют - Немецкая марка", Layout::Currency, nullptr, SeriesPage::Other,
      SeriesGrid::Other, false, false, true, nullptr, ExpressKind::Currency, true, true, RecordDialogKind::Currency},
-    {Mrot, "mrot", u"МРОТ", u"Минимальный размер оплаты труда", Layout::Wage, "mrot", SeriesPage::MrotRefin,
+    {Mrot, "mrot", u"МРОТ", u"Минимальный размер оплаты труда", Layout::MrotRefin, "mrot", SeriesPage::MrotRefin,
      SeriesGrid::MrotRefin, true, true, false, nullptr, ExpressKind::Multiple, true, true, RecordDialogKind::Mrot},
-    {Refin, "refin", u"Ставка рефинансирования", nullptr, Layout::Wage, "refin", SeriesPage::MrotRefin,
+    {Refin, "refin", u"Ставка рефинансирования", nullptr, Layout::MrotRefin, "refin", SeriesPage::MrotRefin,
      SeriesGrid::MrotRefin, true, true, false, nullptr, ExpressKind::Multiple, false, true, RecordDialogKind::Refin},
     // Kept by hand only; an amount is not converted at an index.
     {Inflation, "infl", u"Индекс инфляции", nullptr, Layout::Inflation, "infl", SeriesPage::Inflation, SeriesGrid::Infl,

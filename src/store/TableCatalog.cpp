@@ -4,34 +4,94 @@
 #include <vector>
 
 namespace {
+// The first 26 rows keep their order and tables: stored settings and databases name them by row and table.
+// The euro's predecessors were quoted until the euro replaced them (the bank set no rate from 01.01.2002).
 const OtherCurrency kOther[] = {
-    {"Австралийский доллар", "R01010", "AUD"},
-    {"Австрийский шиллинг", "R01015", "ATS"},
-    {"Английский фунт стерлингов", "R01035", "GBP"},
-    {"Белорусский рубль", "R01090", "BYR"},
-    {"Бельгийский франк", "R01095", "BEF"},
-    {"Греческий драхм", "R01205", "GRD"},
-    {"Датская крона", "R01215", "DKK"},
-    {"Ирландский фунт", "R01305", "IEP"},
-    {"Исландская крона", "R01310", "ISK"},
-    {"Испанский песет", "R01315", "ESP"},
-    {"Итальянская лира", "R01325", "ITL"},
-    {"Казахский тенге", "R01335", "KZT"},
-    {"Канадский доллар", "R01350", "CAD"},
-    {"Немецкая марка", "R01510", "DEM"},
-    {"Нидерландский гульден", "R01523", "NLG"},
-    {"Норвежская крона", "R01535", "NOK"},
-    {"Португальский эскудо", "R01570", "PTE"},
-    {"СДР", "R01589", "XDR"},
-    {"Сингапурский доллар", "R01625", "SGD"},
-    {"Турецкая лира", "R01700", "TRL"},
-    {"Украинская гривна", "R01720", "UAH"},
-    {"Финляндская марка", "R01740", "FIM"},
-    {"Французский франк", "R01750", "FRF"},
-    {"Шведская крона", "R01770", "SEK"},
-    {"Швейцарский франк", "R01775", "CHF"},
-    {"Японская иена", "R01820", "JPY"},
+    {"Австралийский доллар", "R01010", "AUD", 0},
+    {"Австрийский шиллинг", "R01015", "ATS", 20011231},
+    {"Английский фунт стерлингов", "R01035", "GBP", 0},
+    {"Белорусский рубль", "R01090", "BYR", 0},
+    {"Бельгийский франк", "R01095", "BEF", 20011231},
+    {"Греческий драхм", "R01205", "GRD", 20011231},
+    {"Датская крона", "R01215", "DKK", 0},
+    {"Ирландский фунт", "R01305", "IEP", 20011231},
+    {"Исландская крона", "R01310", "ISK", 0},
+    {"Испанский песет", "R01315", "ESP", 20011231},
+    {"Итальянская лира", "R01325", "ITL", 20011231},
+    {"Казахский тенге", "R01335", "KZT", 0},
+    {"Канадский доллар", "R01350", "CAD", 0},
+    {"Немецкая марка", "R01510", "DEM", 20011231},
+    {"Нидерландский гульден", "R01523", "NLG", 20011231},
+    {"Норвежская крона", "R01535", "NOK", 0},
+    {"Португальский эскудо", "R01570", "PTE", 20011231},
+    {"СДР", "R01589", "XDR", 0},
+    {"Сингапурский доллар", "R01625", "SGD", 0},
+    {"Турецкая лира", "R01700", "TRL", 0},
+    {"Украинская гривна", "R01720", "UAH", 0},
+    {"Финляндская марка", "R01740", "FIM", 20011231},
+    {"Французский франк", "R01750", "FRF", 20011231},
+    {"Шведская крона", "R01770", "SEK", 0},
+    {"Швейцарский франк", "R01775", "CHF", 0},
+    {"Японская иена", "R01820", "JPY", 0},
+    // Added later, in alphabetical order.
+    {"Азербайджанский манат", "R01020A", "AZN", 0},
+    {"Алжирский динар", "R01030", "DZD", 0},
+    {"Армянский драм", "R01060", "AMD", 0},
+    {"Бангладешская така", "R01685", "BDT", 0},
+    {"Бахрейнский динар", "R01080", "BHD", 0},
+    {"Боливийский боливиано", "R01105", "BOB", 0},
+    {"Бразильский реал", "R01115", "BRL", 0},
+    {"Венгерский форинт", "R01135", "HUF", 0},
+    {"Вьетнамский донг", "R01150", "VND", 0},
+    {"Гонконгский доллар", "R01200", "HKD", 0},
+    {"Грузинский лари", "R01210", "GEL", 0},
+    {"Дирхам ОАЭ", "R01230", "AED", 0},
+    {"Египетский фунт", "R01240", "EGP", 0},
+    {"Индийская рупия", "R01270", "INR", 0},
+    {"Индонезийская рупия", "R01280", "IDR", 0},
+    {"Иранский риал", "R01300", "IRR", 0},
+    {"Катарский риал", "R01355", "QAR", 0},
+    {"Киргизский сом", "R01370", "KGS", 0},
+    {"Китайский юань", "R01375", "CNY", 0},
+    {"Кубинское песо", "R01395", "CUP", 0},
+    {"Молдавский лей", "R01500", "MDL", 0},
+    {"Монгольский тугрик", "R01503", "MNT", 0},
+    {"Мьянманский кьят", "R02005", "MMK", 0},
+    {"Нигерийская найра", "R01520", "NGN", 0},
+    {"Новозеландский доллар", "R01530", "NZD", 0},
+    {"Оманский риал", "R01540", "OMR", 0},
+    {"Польский злотый", "R01565", "PLN", 0},
+    {"Румынский лей", "R01585F", "RON", 0},
+    {"Саудовский риял", "R01580", "SAR", 0},
+    {"Сербский динар", "R01805F", "RSD", 0},
+    {"Таджикский сомони", "R01670", "TJS", 0},
+    {"Таиландский бат", "R01675", "THB", 0},
+    {"Туркменский манат", "R01710A", "TMT", 0},
+    {"Узбекский сум", "R01717", "UZS", 0},
+    {"Чешская крона", "R01760", "CZK", 0},
+    {"Эфиопский быр", "R01800", "ETB", 0},
+    {"Южноафриканский рэнд", "R01810", "ZAR", 0},
+    {"Южнокорейская вона", "R01815", "KRW", 0},
 };
+
+const CurrencyRename kRenames[] = {
+    {"BYR", 20160701, "R01090B", "BYN"}, // the Belarusian rouble redenominated 10000:1
+    {"TRL", 20050101, "R01700J", "TRY"}, // the Turkish lira redenominated 1000000:1
+};
+
+constexpr size_t kFirstLayoutOthers = 26;
+
+QDate fromNumber(int yyyymmdd) {
+    return yyyymmdd ? QDate(yyyymmdd / 10000, yyyymmdd / 100 % 100, yyyymmdd % 100) : QDate();
+}
+
+const OtherCurrency* otherOfTable(QStringView table) {
+    for (const OtherCurrency& c : kOther) {
+        if (table.compare(QLatin1String(c.table), Qt::CaseInsensitive) == 0)
+            return &c;
+    }
+    return nullptr;
+}
 
 const std::array<ColumnDef, kColumnCount> kCurrency = {{
     {"CURDATE", ColumnType::Date, 0},
@@ -40,7 +100,7 @@ const std::array<ColumnDef, kColumnCount> kCurrency = {{
     {"UPD", ColumnType::Integer, 0},
     {"DT", ColumnType::Date, 0},
 }};
-const std::array<ColumnDef, kColumnCount> kWage = {{
+const std::array<ColumnDef, kColumnCount> kMrotRefin = {{
     {"CURDATE", ColumnType::Date, 0},
     {"RAZMER", ColumnType::Real, 0},
     {"RAZMER2", ColumnType::Real, 0},
@@ -67,12 +127,16 @@ const std::vector<TableInfo>& allTables() {
         std::vector<TableInfo> t;
         t.push_back({QStringLiteral("USD"), Layout::Currency});
         t.push_back({QStringLiteral("EUR"), Layout::Currency});
-        for (const OtherCurrency& c : kOther)
+        const auto others = std::span(kOther);
+        for (const OtherCurrency& c : others.first(kFirstLayoutOthers))
             t.push_back({QString::fromLatin1(c.table), Layout::Currency});
-        t.push_back({QStringLiteral("MROT"), Layout::Wage});
-        t.push_back({QStringLiteral("refin"), Layout::Wage});
+        t.push_back({QStringLiteral("MROT"), Layout::MrotRefin});
+        t.push_back({QStringLiteral("refin"), Layout::MrotRefin});
         t.push_back({QStringLiteral("infl"), Layout::Inflation});
         t.push_back({QStringLiteral("price"), Layout::Price});
+        // Last, so that the tables of the first layout are the first ones.
+        for (const OtherCurrency& c : others.subspan(kFirstLayoutOthers))
+            t.push_back({QString::fromLatin1(c.table), Layout::Currency});
         return t;
     }();
     return tables;
@@ -96,8 +160,8 @@ const std::array<ColumnDef, kColumnCount>& columns(Layout layout) {
     switch (layout) {
     case Layout::Currency:
         return kCurrency;
-    case Layout::Wage:
-        return kWage;
+    case Layout::MrotRefin:
+        return kMrotRefin;
     case Layout::Inflation:
         return kInflation;
     case Layout::Price:
@@ -154,5 +218,45 @@ QString otherCurrencyName(int row) {
     if (row < 0 || row >= int(std::size(kOther)))
         return QString();
     return QString::fromUtf8(kOther[row].name);
+}
+
+const QList<CurrencyTable>& currencies() {
+    static const QList<CurrencyTable> list = [] {
+        QList<CurrencyTable> l{{QStringLiteral("USD"), QStringLiteral("Доллар США"), QStringLiteral("R01235")},
+                               {QStringLiteral("EUR"), QStringLiteral("Евро"), QStringLiteral("R01239")}};
+        for (const OtherCurrency& c : kOther)
+            l.append({QString::fromLatin1(c.table), QString::fromUtf8(c.name), QString::fromLatin1(c.code)});
+        return l;
+    }();
+    return list;
+}
+
+std::span<const TableInfo> addedTables() {
+    return tables().subspan(firstLayoutTables().size());
+}
+
+std::span<const TableInfo> firstLayoutTables() {
+    return tables().first(allTables().size() - (std::size(kOther) - kFirstLayoutOthers));
+}
+
+std::span<const CurrencyRename> renames() {
+    return kRenames;
+}
+
+QDate lastQuotedDay(QStringView table) {
+    const OtherCurrency* c = otherOfTable(table);
+    return c ? fromNumber(c->lastQuoted) : QDate();
+}
+
+QString displayCode(QStringView table, QDate day) {
+    for (const CurrencyRename& r : kRenames) {
+        if (table.compare(QLatin1String(r.table), Qt::CaseInsensitive) == 0 && (!day.isValid() || day >= r.sinceDay()))
+            return QLatin1String(r.iso);
+    }
+    return table.toString().toUpper();
+}
+
+QString currencyCaption(const CurrencyTable& currency) {
+    return currency.name + QStringLiteral(" (") + displayCode(currency.table) + QLatin1Char(')');
 }
 } // namespace Catalog

@@ -488,7 +488,7 @@ std::optional<TableRow> TableObject::newestRecord() {
 int TableObject::countByDate(QDate date) {
     Statement& st = statement(
         m_count, [this] { return QStringLiteral("Select Count(*) from %1 Where curdate=:par;").arg(m_sqlName); });
-    st.bindText(st.parameterIndex(":par"), IsoDateText(date));
+    st.bindText(st.parameterIndex(":par"), isoDateText(date));
     int count = 0;
     if (st.step())
         count = sqlite3_column_int(st.handle(), 0);

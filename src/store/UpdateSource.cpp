@@ -17,7 +17,7 @@ QString SourceSentence(int upd) {
     }
 }
 
-QString SourceShortWording(int upd) {
+QString sourceShortWording(int upd) {
     switch (upd) {
     case 0:
         return QStringLiteral("вручную");

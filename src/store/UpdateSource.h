@@ -9,4 +9,4 @@ enum class UpdateSource { Manual = 0, ConsultantPlus = 1, Garant = 2, Internet =
 QString SourceSentence(int upd);
 // The short wording that completes "Текущая запись добавлена" (for UPD 4 it is the whole predicate,
 // "поставлена с программой"); empty for any other UPD value.
-QString SourceShortWording(int upd);
+QString sourceShortWording(int upd);

@@ -2,6 +2,7 @@
 #include "calc/InterestCalculation.h"
 #include "calc/SeriesHistory.h"
 #include "common/AppError.h"
+#include "store/SeriesFacts.h"
 
 #include <QtTest>
 
@@ -22,6 +23,8 @@ void fillRates(TestDb& t) {
     t.add("refin", QDate(2024, 7, 29), 18.0, {});
     t.add("refin", QDate(2024, 9, 16), 19.0, {});
     t.add("refin", QDate(2024, 10, 28), 21.0, {});
+    // An update asked for the rate through the end of 2024: the rate of 28.10.2024 is known to hold to then.
+    SeriesFacts(t.db()).recordCoveredThrough("refin", QDate(2024, 12, 31));
 }
 
 QString periodsText(const InterestResult& r) {
@@ -119,11 +122,7 @@ void TestInterestCalculation::periods_data() {
     QTest::newRow("half a kopeck") << qint64(5000) << QDate(2023, 11, 1) << QDate(2023, 11, 1) << none << 300
                                    << "01.11.2023-01.11.2023 1 50,00 15 1/300 0,03" << 1 << qint64(3) << QStringList()
                                    << QStringList();
-    // Before 01.08.2016: 10500 x 31 / 366 = 889,344...; the warning about the law of that time.
-    QTest::newRow("before 01.08.2016") << qint64(10000000) << QDate(2016, 7, 1) << QDate(2016, 7, 31) << none << 0
-                                       << "01.07.2016-31.07.2016 31 100000,00 10.5 366 889,34" << 31 << qint64(88934)
-                                       << QStringList{InterestBefore2016Warning()} << QStringList();
-    // The per-day basis is not the one the warning is about.
+    // The per-day basis takes the rate of each day whatever the year.
     QTest::newRow("before 01.08.2016, per day") << qint64(10000000) << QDate(2016, 7, 1) << QDate(2016, 7, 31) << none
                                                 << 300 << "01.07.2016-31.07.2016 31 100000,00 10.5 1/300 1085,00" << 31
                                                 << qint64(108500) << QStringList() << QStringList();
@@ -195,7 +194,7 @@ void TestInterestCalculation::noRateOnTheFirstDay() {
     fillRates(t);
     const SeriesHistory rates(t.db(), "refin", RegionalSettings::russian());
     try {
-        CalculateInterest(rates, {rub(100), QDate(2015, 12, 31), QDate(2016, 1, 10), {}, 0});
+        CalculateInterest(rates, {rub(100), QDate(2015, 12, 31), QDate(2016, 1, 10), {}, 300});
         QFAIL("calculated without a rate for the first day");
     } catch (const AppError& e) {
         QCOMPARE(e.text(), "В таблице «refin» нет записи, действующей на 31.12.2015: первая запись таблицы — от "

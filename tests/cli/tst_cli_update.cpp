@@ -53,17 +53,25 @@ void TestCliUpdate::updateThenCurrent() {
     service.addRate("R01235", tomorrow, 1, "79,7000");
     service.addKeyRate(today, "14.50");
     service.failCode("R01820");
+    service.addRate("R01375", today.addDays(-1), 1, "11,0512");
 
     const CliRun first = runCli({"--db", m_db->path(), "update"}, environment(service));
     QCOMPARE(first.exitCode, 1);
     const QStringList lines = first.out.split('\n', Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), 29);
-    QCOMPARE(lines[0], "Доллар США;" + day(today.addDays(-2)) + ";" + day(tomorrow) + ";2;добавлено 2");
-    QCOMPARE(lines[1], "ЕВРО;01.07.1992;" + day(tomorrow) + ";0;нет новых данных");
-    QCOMPARE(lines[27], "Японская иена;01.07.1992;" + day(tomorrow) + ";0;сервер ответил 500");
-    QCOMPARE(lines[28], "Ставка рефинансирования;23.12.2025;" + day(today) + ";1;добавлено 1");
+    QCOMPARE(lines.size(), 67);
+    // The first and last date added.
+    QCOMPARE(lines[0], "Доллар США;" + day(today.addDays(-1)) + ";" + day(tomorrow) + ";2;добавлено 2");
+    QCOMPARE(lines[1], "ЕВРО;;;0;нет новых данных");
+    QCOMPARE(lines[27], "Японская иена;;;0;сервер ответил 500");
+    QCOMPARE(lines[46], "Китайский юань;" + day(today.addDays(-1)) + ";" + day(today.addDays(-1)) + ";1;добавлено 1");
+    QCOMPARE(lines[66], "Ставка рефинансирования;" + day(today) + ";" + day(today) + ";1;добавлено 1");
     QCOMPARE(first.err, QString());
     QCOMPARE(StoredRecords(m_db->path(), "refin"), (QStringList{day(today) + " 14.5 - 3", "22.12.2025 16 - 4"}));
+    // The yuan's rate converts as the bank quotes it: 1000 x 11,0512 = 11051,20.
+    const CliRun yuan =
+        runCli({"--db", m_db->path(), "convert", "--series", "cny", "--on", day(today), "--amount", "1000"},
+               environment(service));
+    QCOMPARE(yuan.out, "1000;" + day(today.addDays(-1)) + ";1;11,0512;11051,20\n");
 
     // From up-to-date series nothing is added, and every series says so.
     FakeRateService again;
@@ -71,7 +79,7 @@ void TestCliUpdate::updateThenCurrent() {
     const CliRun second = runCli({"--db", m_db->path(), "update", "--service", again.base()}, environment(service));
     QCOMPARE(second.exitCode, 0);
     const QStringList quiet = second.out.split('\n', Qt::SkipEmptyParts);
-    QCOMPARE(quiet.size(), 29);
+    QCOMPARE(quiet.size(), 67);
     for (const QString& line : quiet)
         QVERIFY2(line.endsWith(";0;нет новых данных"), qPrintable(line));
     QCOMPARE(quiet[0], "Доллар США;;;0;нет новых данных");
@@ -88,11 +96,11 @@ void TestCliUpdate::linesKeepFiveFields() {
     const CliRun run = runCli({"--db", m_db->path(), "update"}, environment(service));
     QCOMPARE(run.exitCode, 1);
     const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), 29);
+    QCOMPARE(lines.size(), 67);
     for (const QString& line : lines)
         QVERIFY2(line.count(';') == 4, qPrintable(line));
-    QCOMPARE(lines[1],
-             "ЕВРО;01.07.1992;" + day(today.addDays(1)) + ";1;добавлено 1, пропущено записей с неверными данными: 1");
+    QCOMPARE(lines[1], "ЕВРО;" + day(today.addDays(-2)) + ";" + day(today.addDays(-2)) +
+                           ";1;добавлено 1, пропущено записей с неверными данными: 1");
     QCOMPARE(lines[4], QStringLiteral("Английский фунт стерлингов;;;0;Таблица «GBP» не открывается: в базе данных "
                                       "нет нужной таблицы, в базе данных ничего не изменено. (no such table: GBP)"));
     QCOMPARE(m_db->count("EUR"), 1);
@@ -139,9 +147,9 @@ void TestCliUpdate::interruptKeepsFinishedSeries() {
     QCOMPARE(cli.exitStatus(), QProcess::NormalExit);
     QCOMPARE(cli.exitCode(), 1);
     const QStringList lines = QString::fromUtf8(cli.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), 29);
+    QCOMPARE(lines.size(), 67);
     QVERIFY2(lines[0].startsWith("Доллар США;") && lines[0].endsWith(";1;добавлено 1"), qPrintable(lines[0]));
-    QVERIFY2(lines[1].startsWith("ЕВРО;01.07.1992;") && lines[1].endsWith(";0;отменено"), qPrintable(lines[1]));
+    QCOMPARE(lines[1], QStringLiteral("ЕВРО;;;0;отменено"));
     QCOMPARE(lines[2], QStringLiteral("Австралийский доллар;;;0;отменено"));
     QCOMPARE(QString::fromUtf8(cli.readAllStandardError()), QStringLiteral("Обновление отменено.\n"));
     QCOMPARE(m_db->count("USD"), 1);

@@ -55,7 +55,7 @@ void TestPeriodText::quarter_data() {
 }
 
 void TestPeriodText::quarter() {
-    check(ReadQuarterPeriod);
+    check(readQuarterPeriod);
 }
 
 void TestPeriodText::month_data() {
@@ -77,18 +77,18 @@ void TestPeriodText::month_data() {
 }
 
 void TestPeriodText::month() {
-    check(ReadMonthPeriod);
+    check(readMonthPeriod);
 }
 
 void TestPeriodText::nominativeMonths() {
     const QStringList names = {"январь", "февраль", "март",     "апрель",  "май",    "июнь",
                                "июль",   "август",  "сентябрь", "октябрь", "ноябрь", "декабрь"};
     for (int i = 0; i < names.size(); ++i)
-        QCOMPARE(MonthNumberNominative(names[i]), i + 1);
-    QCOMPARE(MonthNumberNominative(u"мая"), 0);
-    QCOMPARE(MonthNumberNominative(u"Май"), 0);
-    QCOMPARE(MonthNumberNominative(u" май"), 0);
-    QCOMPARE(MonthNumberNominative(u""), 0);
+        QCOMPARE(monthNumberNominative(names[i]), i + 1);
+    QCOMPARE(monthNumberNominative(u"мая"), 0);
+    QCOMPARE(monthNumberNominative(u"Май"), 0);
+    QCOMPARE(monthNumberNominative(u" май"), 0);
+    QCOMPARE(monthNumberNominative(u""), 0);
 }
 
 QTEST_GUILESS_MAIN(TestPeriodText)

@@ -1,6 +1,6 @@
 #include "ScriptedPrompts.h"
 #include "TestDb.h"
-#include "import/ImportCommand.h"
+#include "import/FileImport.h"
 #include "import/ImportText.h"
 #include "platform/MemoryStatus.h"
 #include "store/IndicatorStore.h"
@@ -35,7 +35,7 @@ QByteArray encode(const QString& text, bool dos) {
         std::map<char16_t, char> map;
         for (int b = 255; b >= 0; --b) {
             const char byte = char(b);
-            const QString c = d ? DecodeDosLine(QByteArrayView(&byte, 1)) : DecodeWindows1251(QByteArrayView(&byte, 1));
+            const QString c = d ? DecodeDosLine(QByteArrayView(&byte, 1)) : decodeWindows1251(QByteArrayView(&byte, 1));
             map[c[0].unicode()] = byte; // the lowest byte wins
         }
         return map;
@@ -215,13 +215,13 @@ void TestImportBadFiles::badFiles() {
     ChangeCounters counters;
     ScriptedPrompts prompts;
     prompts.setNextFileName(file.fileName());
-    ImportCommand command(store, counters, prompts, clock, ru, {});
+    FileImport command(store, counters, prompts, clock, ru, {});
 
     const bool peakReset = MemoryStatus::resetPeakResident();
     const std::uint64_t before = MemoryStatus::residentBytes();
     QElapsedTimer timer;
     timer.start();
-    const ImportOutcome outcome = command.btnUpdClick(series, mode);
+    const ImportOutcome outcome = command.importChosenFile(series, mode);
     const qint64 ms = timer.elapsed();
     const std::uint64_t peak = MemoryStatus::peakResidentBytes();
     const double grewMiB = peakReset && peak > before ? double(peak - before) / double(kMiB) : 0.0;

@@ -14,7 +14,7 @@ QByteArray encode(const QString& text, bool dos) {
         QHash<QChar, char> h;
         for (int b = 255; b > 0; --b) {
             const QByteArray byte(1, char(b));
-            h.insert((dosTable ? DecodeDosLine(byte) : DecodeWindows1251(byte)).at(0), char(b));
+            h.insert((dosTable ? DecodeDosLine(byte) : decodeWindows1251(byte)).at(0), char(b));
         }
         return h;
     };

@@ -53,7 +53,7 @@ void TestImportText::windows1251MatchesIconv() {
         if (b != 0x98) // unassigned in windows-1251
             all.append(char(b));
     }
-    QCOMPARE(DecodeWindows1251(all), QString::fromUtf8(iconvToUtf8("CP1251", all)));
+    QCOMPARE(decodeWindows1251(all), QString::fromUtf8(iconvToUtf8("CP1251", all)));
 }
 
 void TestImportText::dosCharTable() {

@@ -3,6 +3,7 @@
 #include "common/AppError.h"
 #include "net/LoadDownloadedRates.h"
 #include "net/RateDownload.h"
+#include "store/SeriesFacts.h"
 #include "store/TableObject.h"
 
 #include <QStringDecoder>
@@ -160,6 +161,12 @@ void TestLoadDownloadedRates::responses() {
     TableObject reread(db.db(), Layout::Currency, "USD", RegionalSettings::russian(), clock);
     reread.open();
     QCOMPARE(rowsOf(reread), rows);
+    // A stored answer tells the day through which the rate is known; an answer that is no rate data tells none.
+    const QDate covered = SeriesFacts(db.db()).coveredThrough("USD");
+    if (result.outcome == RateDownloadOutcome::NotRateData)
+        QCOMPARE(covered, QDate());
+    else if (document.contains(kRoot))
+        QCOMPARE(covered, QDate(2001, 3, 5));
 }
 
 void TestLoadDownloadedRates::failingDatabaseKeepsWhatWasStored() {

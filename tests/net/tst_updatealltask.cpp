@@ -3,6 +3,7 @@
 #include "TestDb.h"
 #include "net/HttpClient.h"
 #include "net/UpdateAllTask.h"
+#include "store/SeriesFacts.h"
 #include "store/TableCatalog.h"
 
 #include <QElapsedTimer>
@@ -37,15 +38,15 @@ private:
 };
 
 namespace {
-const QString kFull = QStringLiteral("01.07.1992 – 12.12.2026");
+const QString kDollarAdded = QStringLiteral("Доллар США;10.12.2026 – 10.12.2026;1;добавлено 1");
 
-// The summary of every series the test does not set up: asked from the first day, nothing there.
+// The summary of every series the test does not set up: nothing added.
 QStringList untouched(const QStringList& except) {
     QStringList out;
     const auto others = Catalog::otherCurrencies();
     for (size_t row = 0; row < others.size(); ++row) {
         if (!except.contains(QString::fromLatin1(others[row].table)))
-            out << Catalog::otherCurrencyName(int(row)) + ";" + kFull + ";0;нет новых данных";
+            out << Catalog::otherCurrencyName(int(row)) + ";;0;нет новых данных";
     }
     return out;
 }
@@ -106,6 +107,10 @@ void TestUpdateAllTask::updatesEverySeries() {
     s.addRate("R01700J", QDate(2026, 12, 10), 10, "22,0000");
     m_db->add("GBP", QDate(2026, 12, 1), 1, 100.0, 4);
     s.failCode("R01035");
+    // The yuan, under the bank's code; the mark, withdrawn, is not asked even where the service has it.
+    s.addRate("R01375", QDate(2026, 12, 10), 1, "11,0500");
+    s.addRate("R01375", QDate(2026, 12, 11), 1, "11,0700");
+    s.addRate("R01510", QDate(2001, 12, 29), 1, "13,5000");
     // The key rate in force is 16; it changes once after a weekend.
     m_db->add("refin", QDate(2025, 12, 22), 16.0, QVariant(), 4);
     s.addKeyRate(QDate(2026, 2, 17), "15.50");
@@ -119,15 +124,18 @@ void TestUpdateAllTask::updatesEverySeries() {
             [&](int index, int count, const QString& name) { seen << QString("%1/%2 %3").arg(index + 1).arg(count).arg(name); });
     const QStringList result = run(*task);
 
-    QStringList expected{"Доллар США;05.12.2026 – 12.12.2026;3;добавлено 3", "ЕВРО;" + kFull + ";1;добавлено 1"};
-    QStringList others = untouched({"GBP", "BYR", "TRL"});
-    others.insert(2, "Английский фунт стерлингов;02.12.2026 – 12.12.2026;0;сервер ответил 500");
-    others.insert(3, "Белорусский рубль;" + kFull + ";3;добавлено 3");
-    others.insert(19, "Турецкая лира;31.12.2004 – 12.12.2026;3;добавлено 3");
-    expected << others << "Ставка рефинансирования;23.12.2025 – 11.12.2026;1;добавлено 1";
+    // The first and last date added.
+    QStringList expected{"Доллар США;08.12.2026 – 12.12.2026;3;добавлено 3",
+                         "ЕВРО;10.12.2026 – 10.12.2026;1;добавлено 1"};
+    QStringList others = untouched({"GBP", "BYR", "TRL", "CNY"});
+    others.insert(2, "Английский фунт стерлингов;;0;сервер ответил 500");
+    others.insert(3, "Белорусский рубль;30.06.2016 – 11.12.2026;3;добавлено 3");
+    others.insert(19, "Турецкая лира;31.12.2004 – 10.12.2026;3;добавлено 3");
+    others.insert(44, "Китайский юань;10.12.2026 – 11.12.2026;2;добавлено 2");
+    expected << others << "Ставка рефинансирования;16.02.2026 – 16.02.2026;1;добавлено 1";
     QCOMPARE(result, expected);
-    QCOMPARE(seen.size(), 29);
-    QCOMPARE(seen.value(27), QStringLiteral("28/29 Японская иена"));
+    QCOMPARE(seen.size(), 67);
+    QCOMPARE(seen.value(27), QStringLiteral("28/67 Японская иена"));
     QVERIFY(!task->succeeded());
 
     const QString path = m_db->path();
@@ -140,20 +148,34 @@ void TestUpdateAllTask::updatesEverySeries() {
              (QStringList{"10.12.2026 10 22 3", "11.01.2005 1 20.6 3", "31.12.2004 1000000 20.5 3",
                           "30.12.2004 1000000 20 4"}));
     QCOMPARE(StoredRecords(path, "GBP"), QStringList{"01.12.2026 100 4"});
+    QCOMPARE(StoredRecords(path, "CNY", StoredForm::Nominal),
+             (QStringList{"11.12.2026 1 11.07 3", "10.12.2026 1 11.05 3"}));
+    QCOMPARE(m_db->count("DEM"), 0);
     QCOMPARE(StoredRecords(path, "refin"), (QStringList{"16.02.2026 15.5 - 3", "22.12.2025 16 - 4"}));
     const QStringList requested = s.requested();
-    for (const char* request : {"R01235 05.12.2026-12.12.2026", "R01090 01.07.1992-30.06.2016",
-                                "R01090B 01.07.2016-12.12.2026", "R01700 31.12.2004-31.12.2004",
-                                "R01700J 01.01.2005-12.12.2026", "KeyRate 2025-12-23-2026-12-11"})
+    for (const char* request :
+         {"R01235 05.12.2026-12.12.2026", "R01090 01.07.1992-30.06.2016", "R01090B 01.07.2016-12.12.2026",
+          "R01700 31.12.2004-31.12.2004", "R01700J 01.01.2005-12.12.2026", "R01375 01.07.1992-12.12.2026",
+          "KeyRate 2025-12-23-2026-12-11"})
         QVERIFY2(requested.contains(QString::fromLatin1(request)), request);
-    QCOMPARE(requested.size(), 31);
+    // Every currency but the 11 withdrawn, two of them in two codes, and the key rate.
+    QCOMPARE(requested.size(), 58);
+    for (const OtherCurrency& c : Catalog::otherCurrencies()) {
+        if (Catalog::lastQuotedDay(QString::fromLatin1(c.table)).isValid())
+            QVERIFY2(!requested.join(' ').contains(QLatin1String(c.code)), c.code);
+    }
+    // Each stored series is known through the last day asked, never past today; a failed one is not.
+    const SeriesFacts facts(m_db->db());
+    QCOMPARE(facts.coveredThrough("refin"), QDate(2026, 12, 11));
+    QCOMPARE(facts.coveredThrough("USD"), QDate(2026, 12, 11));
+    QCOMPARE(facts.coveredThrough("GBP"), QDate());
 
     // Once current, a second update adds nothing to any series.
     m_service = std::make_unique<FakeRateService>();
     m_service->addKeyRate(QDate(2026, 12, 11), "15.50");
     auto again = makeTask();
     const QStringList second = run(*again);
-    QCOMPARE(second.size(), 29);
+    QCOMPARE(second.size(), 67);
     for (const QString& line : second)
         QVERIFY2(line.endsWith(";0;нет новых данных"), qPrintable(line));
     QVERIFY(again->succeeded());
@@ -169,10 +191,9 @@ void TestUpdateAllTask::splitSeriesFailsWhole() {
     m_service->setKeyRateAnswer("<html><p>not xml");
     auto task = makeTask();
     const QStringList result = run(*task);
-    QCOMPARE(result.value(5), "Белорусский рубль;" + kFull + ";0;сервер ответил 500");
-    QCOMPARE(
-        result.value(28),
-        QStringLiteral("Ставка рефинансирования;01.01.2016 – 11.12.2026;0;ответ не содержит данных о ключевой ставке"));
+    QCOMPARE(result.value(5), QStringLiteral("Белорусский рубль;;0;сервер ответил 500"));
+    QCOMPARE(result.constLast(),
+             QStringLiteral("Ставка рефинансирования;;0;ответ не содержит данных о ключевой ставке"));
     QCOMPARE(m_db->count("BYR"), 0);
 }
 
@@ -183,17 +204,17 @@ void TestUpdateAllTask::keyRateFollowsFrom2016_data() {
     QTest::addColumn<QStringList>("after");
     const QString key = QStringLiteral("Ставка рефинансирования;");
     QTest::newRow("history of its own before 2016")
-        << QStringList{"14.09.2012=8.25"} << key + "01.01.2016 – 11.12.2026;2;добавлено 2"
+        << QStringList{"14.09.2012=8.25"} << key + "01.01.2016 – 14.06.2016;2;добавлено 2"
         << "KeyRate 2016-01-01-2026-12-11"
         << QStringList{"14.06.2016 10.5 - 3", "01.01.2016 11 - 3", "14.09.2012 8.25 - 4"};
     QTest::newRow("history before 2016 at the key rate's level")
-        << QStringList{"14.09.2012=11"} << key + "01.01.2016 – 11.12.2026;1;добавлено 1"
+        << QStringList{"14.09.2012=11"} << key + "14.06.2016 – 14.06.2016;1;добавлено 1"
         << "KeyRate 2016-01-01-2026-12-11" << QStringList{"14.06.2016 10.5 - 3", "14.09.2012 11 - 4"};
-    QTest::newRow("empty series") << QStringList{} << key + "01.01.2016 – 11.12.2026;2;добавлено 2"
+    QTest::newRow("empty series") << QStringList{} << key + "01.01.2016 – 14.06.2016;2;добавлено 2"
                                   << "KeyRate 2016-01-01-2026-12-11"
                                   << QStringList{"14.06.2016 10.5 - 3", "01.01.2016 11 - 3"};
     QTest::newRow("joined already") << QStringList{"14.09.2012=8.25", "01.01.2016=11"}
-                                    << key + "02.01.2016 – 11.12.2026;1;добавлено 1"
+                                    << key + "14.06.2016 – 14.06.2016;1;добавлено 1"
                                     << "KeyRate 2016-01-02-2026-12-11"
                                     << QStringList{"14.06.2016 10.5 - 3", "01.01.2016 11 - 4", "14.09.2012 8.25 - 4"};
 }
@@ -211,7 +232,7 @@ void TestUpdateAllTask::keyRateFollowsFrom2016() {
         m_service->addKeyRate(day, "11.00");
     m_service->addKeyRate(QDate(2016, 6, 14), "10.50");
     auto task = makeTask();
-    QCOMPARE(run(*task).value(28), summary);
+    QCOMPARE(run(*task).constLast(), summary);
     QCOMPARE(m_service->requested().constLast(), request);
     QCOMPARE(StoredRecords(m_db->path(), "refin"), after);
 }
@@ -232,8 +253,8 @@ void TestUpdateAllTask::cancelDuringStalledTransfer() {
     const QStringList result = run(*task);
     QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(task->cancelled());
-    QCOMPARE(result.value(0), QStringLiteral("Доллар США;01.07.1992 – 12.12.2026;1;добавлено 1"));
-    QCOMPARE(result.value(1), "ЕВРО;" + kFull + ";0;отменено");
+    QCOMPARE(result.value(0), kDollarAdded);
+    QCOMPARE(result.value(1), QStringLiteral("ЕВРО;;0;отменено"));
     QCOMPARE(result.value(2), QStringLiteral("Австралийский доллар;;0;отменено"));
     QCOMPARE(m_db->count("USD"), 1);
     QCOMPARE(m_db->count("EUR"), 0);
@@ -256,9 +277,9 @@ void TestUpdateAllTask::nextTransferRunsWhileStoring() {
     });
     const QStringList result = run(*task);
     QCOMPARE(requestsWhileHeld, 2);
-    QCOMPARE(result.value(0), "Доллар США;" + kFull + ";1;добавлено 1");
-    QCOMPARE(result.value(1), "ЕВРО;" + kFull + ";1;добавлено 1");
-    QCOMPARE(m_service->requested().size(), 31);
+    QCOMPARE(result.value(0), kDollarAdded);
+    QCOMPARE(result.value(1), QStringLiteral("ЕВРО;10.12.2026 – 10.12.2026;1;добавлено 1"));
+    QCOMPARE(m_service->requested().size(), 58);
     QVERIFY(task->succeeded());
 }
 
@@ -285,9 +306,9 @@ void TestUpdateAllTask::cancelBetweenSeries() {
     const QStringList result = run(*task);
     QVERIFY(task->cancelled());
     QCOMPARE(started, QList<int>{0});
-    QCOMPARE(result.value(0), "Доллар США;" + kFull + ";1;добавлено 1");
+    QCOMPARE(result.value(0), kDollarAdded);
     QCOMPARE(result.value(1), QStringLiteral("ЕВРО;;0;отменено"));
-    QCOMPARE(result.value(28), QStringLiteral("Ставка рефинансирования;;0;отменено"));
+    QCOMPARE(result.constLast(), QStringLiteral("Ставка рефинансирования;;0;отменено"));
     QCOMPARE(m_db->count("USD"), 1);
     QCOMPARE(m_db->count("EUR"), 0);
     QVERIFY(m_service->requested().size() <= 2);
@@ -305,17 +326,16 @@ void TestUpdateAllTask::throughRealProxy() {
     m_client.setConnectionSettings(c);
     auto refused = makeTask();
     const QStringList denied = run(*refused);
-    QCOMPARE(denied.value(0), "Доллар США;" + kFull + ";0;прокси отказал в доступе (401)");
-    QCOMPARE(denied.value(28),
-             QStringLiteral("Ставка рефинансирования;01.01.2016 – 11.12.2026;0;прокси отказал в доступе (401)"));
+    QCOMPARE(denied.value(0), QStringLiteral("Доллар США;;0;прокси отказал в доступе (401)"));
+    QCOMPARE(denied.constLast(), QStringLiteral("Ставка рефинансирования;;0;прокси отказал в доступе (401)"));
     QCOMPARE(m_service->requested().size(), 0);
 
     c.proxy.password = "s3cret";
     m_client.setConnectionSettings(c);
     auto task = makeTask();
     const QStringList result = run(*task);
-    QCOMPARE(result.value(0), "Доллар США;" + kFull + ";1;добавлено 1");
-    QCOMPARE(result.value(28), QStringLiteral("Ставка рефинансирования;01.01.2016 – 11.12.2026;2;добавлено 2"));
+    QCOMPARE(result.value(0), kDollarAdded);
+    QCOMPARE(result.constLast(), QStringLiteral("Ставка рефинансирования;01.01.2016 – 01.12.2026;2;добавлено 2"));
     QVERIFY(task->succeeded());
     QCOMPARE(StoredRecords(m_db->path(), "refin"), (QStringList{"01.12.2026 15 - 3", "01.01.2016 11 - 3"}));
 }

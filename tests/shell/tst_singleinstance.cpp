@@ -1,5 +1,6 @@
 #include "shell/SingleInstance.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QtTest>
 
@@ -30,16 +31,9 @@ void TestSingleInstance::init() {
     m_dir = std::make_unique<QTemporaryDir>();
 }
 
+// The program's own lock file, in the temporary folder the started copies are given.
 QString TestSingleInstance::lockPath() const {
-    QString user = qEnvironmentVariable("USER");
-    if (user.isEmpty())
-        user = qEnvironmentVariable("USERNAME");
-    if (user.isEmpty())
-        user = qEnvironmentVariable("LOGNAME");
-    QString safe;
-    for (QChar c : user)
-        safe += c.isLetterOrNumber() || c == '_' || c == '-' ? c : QChar('_');
-    return m_dir->filePath("tmp/Kemblar-" + safe + ".lock");
+    return m_dir->filePath("tmp/" + QFileInfo(SingleInstance::defaultLockPath()).fileName());
 }
 
 QProcess* TestSingleInstance::start() {

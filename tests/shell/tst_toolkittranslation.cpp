@@ -36,7 +36,7 @@ void TestToolkitTranslation::byRegionalSettings_data() {
 void TestToolkitTranslation::byRegionalSettings() {
     QFETCH(QString, locale);
     QFETCH(bool, russian);
-    QCOMPARE(InstallToolkitTranslation(*qApp, QLocale(locale)), russian);
+    QCOMPARE(installToolkitTranslation(*qApp, QLocale(locale)), russian);
     QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Open);
     QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(),
              russian ? QStringLiteral("Отмена") : QStringLiteral("Cancel"));

@@ -37,6 +37,22 @@ void addDollar(Database& db, QDate date, double kurs) {
     usd.post();
 }
 
+// The schema as a second connection reads it: "type name sql" per entry, by name.
+QStringList schemaOf(const QString& path) {
+    sqlite3* db = nullptr;
+    QStringList out;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT type || ' ' || name || ' ' || ifnull(sql, '') FROM sqlite_master ORDER BY name",
+                           -1, &st, nullptr);
+        while (st && sqlite3_step(st) == SQLITE_ROW)
+            out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close_v2(db);
+    return out;
+}
+
 int dollarCount(const QString& path) {
     Database db;
     db.open(path);
@@ -59,6 +75,9 @@ private slots:
     void innerTransactionUndoesOnlyItsOwn();
     void failedCommitIsUndoneByTheScope();
     void reusedStatementReadsEachRunsShortTexts();
+    void olderDatabaseGainsTheAddedTables_data();
+    void olderDatabaseGainsTheAddedTables();
+    void foreignDatabaseGainsNothing();
 };
 
 void TestDatabase::newDatabaseUsesRollbackJournal() {
@@ -296,6 +315,77 @@ void TestDatabase::reusedStatementReadsEachRunsShortTexts() {
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st.handle(), 1))), "yyyy-mm-dd");
         QVERIFY(!st.step());
     }
+}
+
+void TestDatabase::olderDatabaseGainsTheAddedTables_data() {
+    QTest::addColumn<QByteArray>("mode");
+    for (const char* mode : {"delete", "wal"})
+        QTest::newRow(mode) << QByteArray(mode);
+}
+
+void TestDatabase::olderDatabaseGainsTheAddedTables() {
+    QFETCH(QByteArray, mode);
+    QTemporaryDir dir;
+    // What an earlier version's init-db made: the tables of the first layout; a record stored in it since.
+    const QString older = dir.filePath("older.db");
+    Database::create(older, Catalog::firstLayoutTables());
+    setJournalMode(older, mode);
+    {
+        sqlite3* raw = nullptr;
+        QCOMPARE(sqlite3_open_v2(older.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        QCOMPARE(
+            sqlite3_exec(raw, "INSERT INTO DEM VALUES ('2001-12-29', 1, 14.4713, 3, NULL)", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+        sqlite3_close_v2(raw);
+    }
+    const QStringList before = schemaOf(older);
+    QCOMPARE(before.size(), 2 * 32); // a table and its date index each
+    const QString current = dir.filePath("current.db");
+    Database::create(current);
+
+    Database db;
+    db.open(older);
+    const QStringList after = schemaOf(older);
+    for (const QString& entry : before)
+        QVERIFY2(after.contains(entry), qPrintable(entry));
+    // The added tables are those a new database has, with the same columns, checks and index.
+    QCOMPARE(after, schemaOf(current));
+    QCOMPARE(journalMode(db), QString::fromLatin1(mode));
+    for (const TableInfo& t : Catalog::addedTables()) {
+        Statement count(db, QStringLiteral("SELECT count(*) FROM \"%1\"").arg(t.name));
+        QVERIFY(count.step());
+        QCOMPARE(sqlite3_column_int(count.handle(), 0), 0);
+    }
+    QCOMPARE(StoredRecords(older, "DEM", StoredForm::Nominal), QStringList{"29.12.2001 1 14.4713 3"});
+    int schemaVersion = 0;
+    {
+        Statement version(db, QStringLiteral("PRAGMA schema_version"));
+        QVERIFY(version.step());
+        schemaVersion = sqlite3_column_int(version.handle(), 0);
+    }
+    db.close();
+
+    // The next open finds nothing to add and changes nothing.
+    db.open(older);
+    Statement again(db, QStringLiteral("PRAGMA schema_version"));
+    QVERIFY(again.step());
+    QCOMPARE(sqlite3_column_int(again.handle(), 0), schemaVersion);
+}
+
+void TestDatabase::foreignDatabaseGainsNothing() {
+    // A database of tables that are not the program's is opened as before, and not filled with currencies.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("other.db");
+    sqlite3* raw = nullptr;
+    QCOMPARE(sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+             SQLITE_OK);
+    QCOMPARE(sqlite3_exec(raw, "CREATE TABLE notes (x TEXT)", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close_v2(raw);
+    const QStringList before = schemaOf(path);
+    Database db;
+    db.open(path);
+    db.close();
+    QCOMPARE(schemaOf(path), before);
 }
 
 QTEST_GUILESS_MAIN(TestDatabase)

@@ -66,7 +66,7 @@ void TestHistoryLoader::loadsGoodDirectory() {
     QCOMPARE(usd.asInteger(u"NOMINAL"), 1000);
     QCOMPARE(usd.asFloat(u"KURS"), 5960.0);
 
-    TableObject refin(t.db(), Layout::Wage, "refin", RegionalSettings::russian(), clock);
+    TableObject refin(t.db(), Layout::MrotRefin, "refin", RegionalSettings::russian(), clock);
     refin.open();
     QCOMPARE(refin.displayText(u"RAZMER"), QStringLiteral("16"));
     QVERIFY(refin.isNull(u"RAZMER2"));
@@ -85,25 +85,35 @@ void TestHistoryLoader::loadsShippedHistory() {
     TestDb t;
     const QList<HistorySeries> loaded = HistoryLoader(t.db(), RegionalSettings::russian()).load(dir);
     QCOMPARE(loaded.size(), 5);
+    // The counts the history's README gives.
+    const QHash<QString, int> counts{{"USD", 7903}, {"EUR", 6104}, {"refin", 135}, {"MROT", 29}, {"price", 425}};
     for (const HistorySeries& s : loaded) {
         QCOMPARE(s.records, dataLines(s.file));
         QCOMPARE(t.count(s.table), s.records);
+        QCOMPARE(s.records, counts.value(s.table));
     }
     Clock clock;
     TableObject usd(t.db(), Layout::Currency, "USD", RegionalSettings::russian(), clock);
     usd.open();
-    QCOMPARE(usd.asDate(u"CURDATE"), QDate(2025, 11, 7));
-    QCOMPARE(usd.asFloat(u"KURS"), 81.3765);
+    QCOMPARE(usd.asDate(u"CURDATE"), QDate(2026, 8, 22));
+    QCOMPARE(usd.asFloat(u"KURS"), 82.9211);
     QCOMPARE(usd.asInteger(u"UPD"), int(UpdateSource::Shipped));
     usd.last();
     QCOMPARE(usd.asDate(u"CURDATE"), QDate(1992, 7, 1));
     TableObject eur(t.db(), Layout::Currency, "EUR", RegionalSettings::russian(), clock);
     eur.open();
-    QCOMPARE(eur.asDate(u"CURDATE"), QDate(2023, 10, 28));
+    QCOMPARE(eur.asDate(u"CURDATE"), QDate(2026, 8, 22));
+    QCOMPARE(eur.asFloat(u"KURS"), 96.8601);
     TableObject price(t.db(), Layout::Price, "price", RegionalSettings::russian(), clock);
     price.open();
-    QCOMPARE(price.displayText(u"PERIOD"), QStringLiteral("ноябрь 2025 г."));
-    TableObject mrot(t.db(), Layout::Wage, "MROT", RegionalSettings::russian(), clock);
+    QCOMPARE(price.displayText(u"PERIOD"), QStringLiteral("май 2026 г."));
+    QCOMPARE(price.asDate(u"CURDATE"), QDate(2026, 5, 1));
+    QCOMPARE(price.asFloat(u"TOMONTH"), 100.17);
+    TableObject refin(t.db(), Layout::MrotRefin, "refin", RegionalSettings::russian(), clock);
+    refin.open();
+    QCOMPARE(refin.asDate(u"CURDATE"), QDate(2026, 2, 16));
+    QCOMPARE(refin.asFloat(u"RAZMER"), 15.5);
+    TableObject mrot(t.db(), Layout::MrotRefin, "MROT", RegionalSettings::russian(), clock);
     mrot.open();
     QCOMPARE(mrot.asDate(u"CURDATE"), QDate(2026, 1, 1));
     QCOMPARE(mrot.asFloat(u"RAZMER2"), 27093.0);

@@ -124,7 +124,7 @@ void TestRecordMerge::decision() {
 
     Clock clock;
     clock.setToday(testToday());
-    TableObject obj(t.db(), currency ? Layout::Currency : Layout::Wage, table, m_ru, clock);
+    TableObject obj(t.db(), currency ? Layout::Currency : Layout::MrotRefin, table, m_ru, clock);
     obj.open();
     obj.last(); // the cursor is not where the date is: the whole series is searched
     ScriptedPrompts prompts;
@@ -164,12 +164,12 @@ void TestRecordMerge::decision() {
 }
 
 void TestRecordMerge::questionText() {
-    const QString text = ReplaceQuestionText(QDate(2009, 7, 1), QStringLiteral("31,1"), f4("31,0908"), 1, m_ru);
+    const QString text = replaceQuestionText(QDate(2009, 7, 1), QStringLiteral("31,1"), f4("31,0908"), 1, m_ru);
     QCOMPARE(text, QStringLiteral("Импортируемые данные и данные в таблице не совпадают. \n"
                                   "На 01.07.2009 в таблице значение - 31,1, а в импортируемой записи - 31,0908. \n"
                                   "Значение в таблице было добавлено из системы \"КонсультантПлюс\".\n"
                                   "Вы хотите заменить значение в таблице на импортируемое?"));
-    const QString empty = ReplaceQuestionText(QDate(2009, 7, 1), QString(), f4("5"), 0, m_ru);
+    const QString empty = replaceQuestionText(QDate(2009, 7, 1), QString(), f4("5"), 0, m_ru);
     QVERIFY(empty.contains(QStringLiteral("в таблице значение - , а в импортируемой записи - 5. ")));
 }
 
@@ -195,7 +195,7 @@ void TestRecordMerge::garantFindsDateOutsideCurrentRecord() {
     t.add(QStringLiteral("MROT"), QDate(2001, 7, 1), 100.0, 300.0, 1);
     t.add(QStringLiteral("MROT"), QDate(2006, 5, 1), 100.0, 1100.0, 1);
     Clock clock;
-    TableObject mrot(t.db(), Layout::Wage, QStringLiteral("mrot"), m_ru, clock);
+    TableObject mrot(t.db(), Layout::MrotRefin, QStringLiteral("mrot"), m_ru, clock);
     mrot.open(); // current record: 01.05.2006
     ScriptedPrompts prompts;
     prompts.setNextAnswers({false});

@@ -60,9 +60,9 @@ void TestSeries::codesAndExpressFitTheLayout() {
         QVERIFY2(!s.serviceCode || currency, s.key);
         QVERIFY2(!s.internet || currency, s.key);                // the service has currency rates only
         QVERIFY2(!currency || s.serviceCode || !s.table, s.key); // a currency without a code cannot be downloaded
-        const ExpressKind expected = currency                   ? ExpressKind::Currency
-                                     : s.layout == Layout::Wage ? ExpressKind::Multiple
-                                                                : ExpressKind::None;
+        const ExpressKind expected = currency                        ? ExpressKind::Currency
+                                     : s.layout == Layout::MrotRefin ? ExpressKind::Multiple
+                                                                     : ExpressKind::None;
         QCOMPARE(s.express, expected);
     }
 }

@@ -72,7 +72,7 @@ void TestTableObject::newestFirstAndCursor() {
 void TestTableObject::namesWithoutRegardToCase() {
     TestDb t;
     t.add(QStringLiteral("MROT"), QDate(2006, 5, 1), 100.0, 1100.0, 1);
-    TableObject stavka(t.db(), Layout::Wage, QStringLiteral("mrot"), m_ru, m_clock);
+    TableObject stavka(t.db(), Layout::MrotRefin, QStringLiteral("mrot"), m_ru, m_clock);
     stavka.open();
     QCOMPARE(stavka.recordCount(), 1);
     QCOMPARE(stavka.tableName(), QStringLiteral("mrot"));
@@ -182,7 +182,7 @@ void TestTableObject::editKeepsOrderAndFile() {
     TestDb t;
     t.add(QStringLiteral("refin"), QDate(2011, 6, 1), 8.25, {}, 1);
     t.add(QStringLiteral("refin"), QDate(2011, 5, 3), 8.0, {}, 1);
-    TableObject refin(t.db(), Layout::Wage, QStringLiteral("refin"), m_ru, m_clock);
+    TableObject refin(t.db(), Layout::MrotRefin, QStringLiteral("refin"), m_ru, m_clock);
     refin.open();
     refin.last();
     refin.edit();
@@ -191,7 +191,7 @@ void TestTableObject::editKeepsOrderAndFile() {
     refin.post();
     QCOMPARE(refin.currentRow(), 0);
     QCOMPARE(refin.displayText(u"RAZMER"), QStringLiteral("8,5"));
-    TableObject again(t.db(), Layout::Wage, QStringLiteral("refin"), m_ru, m_clock);
+    TableObject again(t.db(), Layout::MrotRefin, QStringLiteral("refin"), m_ru, m_clock);
     again.open();
     QCOMPARE(again.displayText(u"CURDATE"), QStringLiteral("01.01.2012"));
     QCOMPARE(again.recordCount(), 2);
@@ -268,7 +268,7 @@ void TestTableObject::newestRecord() {
     const auto text = [](const std::optional<TableRow>& row) {
         return row ? row->date().toString("dd.MM.yyyy") + "=" + row->values[1].toString() : QString();
     };
-    TableObject refin(t.db(), Layout::Wage, QStringLiteral("refin"), m_ru, m_clock);
+    TableObject refin(t.db(), Layout::MrotRefin, QStringLiteral("refin"), m_ru, m_clock);
     // Read without opening the object.
     QCOMPARE(text(refin.newestRecord()), newest);
     QVERIFY(!refin.isOpen());

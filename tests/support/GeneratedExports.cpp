@@ -8,7 +8,7 @@ QByteArray toWindows1251(const QString& text) {
     static const QHash<QChar, char> table = [] {
         QHash<QChar, char> h;
         for (int b = 1; b < 256; ++b)
-            h.insert(DecodeWindows1251(QByteArray(1, char(b))).at(0), char(b));
+            h.insert(decodeWindows1251(QByteArray(1, char(b))).at(0), char(b));
         return h;
     }();
     QByteArray out;

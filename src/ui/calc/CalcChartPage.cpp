@@ -26,19 +26,15 @@
 QList<CalcChartPage::Entry> CalcChartPage::entries() {
     QList<Entry> list;
     const int kurs = Catalog::columnIndex(Layout::Currency, u"KURS");
-    list.append({QStringLiteral("Доллар США (USD), руб. за 1 USD"), QStringLiteral("USD"), kurs, true, false});
-    list.append({QStringLiteral("Евро (EUR), руб. за 1 EUR"), QStringLiteral("EUR"), kurs, true, false});
-    for (const OtherCurrency& c : Catalog::otherCurrencies()) {
-        const QString code = QString::fromLatin1(c.table);
-        list.append({QString::fromUtf8(c.name) + QStringLiteral(" (") + code + QStringLiteral("), руб. за 1 ") + code,
-                     code, kurs, true, false});
-    }
+    for (const CurrencyTable& c : Catalog::currencies())
+        list.append({Catalog::currencyCaption(c) + QStringLiteral(", руб. за 1 ") + Catalog::displayCode(c.table),
+                     c.table, kurs, true, false});
     list.append({QStringLiteral("МРОТ для уплаты госпошлины, руб."), QStringLiteral("MROT"),
-                 Catalog::columnIndex(Layout::Wage, u"RAZMER"), false, true});
+                 Catalog::columnIndex(Layout::MrotRefin, u"RAZMER"), false, true});
     list.append({QStringLiteral("МРОТ для регулирования оплаты труда, руб."), QStringLiteral("MROT"),
-                 Catalog::columnIndex(Layout::Wage, u"RAZMER2"), false, true});
+                 Catalog::columnIndex(Layout::MrotRefin, u"RAZMER2"), false, true});
     list.append({QStringLiteral("Ставка рефинансирования (ключевая ставка), %"), QStringLiteral("refin"),
-                 Catalog::columnIndex(Layout::Wage, u"RAZMER"), false, true});
+                 Catalog::columnIndex(Layout::MrotRefin, u"RAZMER"), false, true});
     list.append({QStringLiteral("Индекс инфляции, %"), QStringLiteral("infl"),
                  Catalog::columnIndex(Layout::Inflation, u"INDINFL"), false, false});
     list.append({QStringLiteral("Индекс потребительских цен к предыдущему месяцу, %"), QStringLiteral("price"),

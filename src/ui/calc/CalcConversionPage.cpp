@@ -21,9 +21,9 @@
 #include <QVBoxLayout>
 
 QStringList CalcConversionPage::currencyTables() {
-    QStringList tables{QStringLiteral("USD"), QStringLiteral("EUR")};
-    for (const OtherCurrency& c : Catalog::otherCurrencies())
-        tables << QString::fromLatin1(c.table);
+    QStringList tables;
+    for (const CurrencyTable& c : Catalog::currencies())
+        tables << c.table;
     return tables;
 }
 
@@ -33,12 +33,8 @@ CalcConversionPage::CalcConversionPage(Database& db, Prompts& prompts, Clock& cl
     setObjectName(QStringLiteral("pageConversion"));
     m_currency = new QComboBox(this);
     m_currency->setObjectName(QStringLiteral("cbCurrency"));
-    m_currency->addItem(QStringLiteral("Доллар США (USD)"), QStringLiteral("USD"));
-    m_currency->addItem(QStringLiteral("Евро (EUR)"), QStringLiteral("EUR"));
-    for (const OtherCurrency& c : Catalog::otherCurrencies())
-        m_currency->addItem(QString::fromUtf8(c.name) + QStringLiteral(" (") + QString::fromLatin1(c.table) +
-                                QLatin1Char(')'),
-                            QString::fromLatin1(c.table));
+    for (const CurrencyTable& c : Catalog::currencies())
+        m_currency->addItem(Catalog::currencyCaption(c), c.table);
     m_date = CalcInputs::dateEdit("deConversionDate", this);
     m_date->setDate(m_clock.today());
     m_amount = new QLineEdit(QStringLiteral("1000"), this);
@@ -81,7 +77,7 @@ void CalcConversionPage::calculate() {
     const SeriesHistory rates(m_db, table, m_regional);
     const ConversionResult result =
         toRoubles ? ConvertToRoubles(rates, m_date->date(), amount) : ConvertFromRoubles(rates, m_date->date(), amount);
-    m_report = makeReport(table, result);
+    m_report = makeReport(Catalog::displayCode(table, result.recordDate), result);
     m_result->showReport(m_report);
 }
 
@@ -106,6 +102,9 @@ CalcReport CalcConversionPage::makeReport(const QString& code, const ConversionR
                              .arg(code, m_regional.formatDate(r.recordDate));
     report.sentence = QStringLiteral("%1 по официальному курсу Банка России на %2 (%3) = %4")
                           .arg(to ? currency : roubles, m_regional.formatDate(r.asked), rate, to ? roubles : currency);
+    report.warnings = r.warnings;
+    if (!r.notice.isEmpty())
+        report.warnings.append(r.notice);
     report.calculatedOn = m_clock.today();
     return report;
 }

@@ -88,7 +88,7 @@ CalcReport CalcInflationPage::makeReport(const InflationResult& result, std::opt
     const QString index = CalcExport::grouped(FormatHundredths(result.indexHundredths, dec), m_regional);
     report.sentence = QStringLiteral("Индекс потребительских цен за период %1 составляет %2 %.").arg(period, index);
     if (amount) {
-        const Money indexed = indexedAmount(*amount, result.indexHundredths);
+        const Money indexed = IndexedSum(result, *amount);
         report.sentence +=
             QStringLiteral(" Сумма %1 руб. с учётом индексации составляет %2 руб.")
                 .arg(CalcInputs::moneyText(*amount, m_regional), CalcInputs::moneyText(indexed, m_regional));

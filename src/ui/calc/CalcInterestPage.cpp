@@ -215,14 +215,16 @@ CalcReport CalcInterestPage::makeReport(const InterestRequest& request, const In
                       QStringLiteral("Долг, руб."),
                       QStringLiteral("Ставка, %"),
                       QStringLiteral("База"),
-                      QStringLiteral("Проценты, руб.")};
-    report.numeric = {false, false, true, true, true, false, true};
+                      QStringLiteral("Проценты, руб."),
+                      QStringLiteral("Основание")};
+    report.numeric = {false, false, true, true, true, false, true, false};
     for (const InterestPeriod& p : result.periods)
         report.rows.append({m_regional.formatDate(p.from), m_regional.formatDate(p.to), QString::number(p.days),
-                            p.debt.toText(dec), FormatFixed4(p.rate, dec), p.basisText(), p.interest.toText(dec)});
+                            p.debt.toText(dec), FormatFixed4(p.rate, dec), p.basisText(), p.interest.toText(dec),
+                            p.rule});
     report.total = {
-        QStringLiteral("Итого"), QString(), QString::number(result.totalDays), QString(), QString(), QString(),
-        result.total.toText(dec)};
+        QStringLiteral("Итого"),  QString(), QString::number(result.totalDays), QString(), QString(), QString(),
+        result.total.toText(dec), QString()};
     report.warnings = result.warnings + result.reports;
     report.sentence = QStringLiteral("Проценты за период %1 на сумму долга %2 руб. составляют %3 руб.")
                           .arg(period, CalcInputs::moneyText(request.principal, m_regional),

@@ -141,9 +141,9 @@ void SeriesChart::valueBounds(double* low, double* high) const {
 }
 
 QString SeriesChart::valueText(double value, const RegionalSettings& regional) {
-    // A stored value has four places and a nominal at most four digits: eight places hold a per-unit rate, and
-    // the rounding drops what the division added in binary.
-    return formatGeneral(std::round(value * 1e8) / 1e8, regional);
+    // A stored value has four places and a nominal at most seven digits (the Iranian rial's 1 000 000): eleven
+    // places hold a per-unit rate, and the rounding drops what the division added in binary.
+    return formatGeneral(std::round(value * 1e11) / 1e11, regional);
 }
 
 QString SeriesChart::valueText(double value) const {

@@ -25,7 +25,7 @@ bool BusyWindow::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-void ShowOverOwner(QWidget* window) {
+void showOverOwner(QWidget* window) {
     if (QWidget* owner = window->parentWidget()) {
         const QPoint centre = owner->mapToGlobal(owner->rect().center());
         window->move(centre - QPoint(window->width() / 2, window->height() / 2));

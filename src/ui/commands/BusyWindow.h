@@ -21,4 +21,4 @@ private:
 
 // Shows a progress window of the command centred over its owner. A window of its own stays usable over its
 // disabled owner, so that its «Отмена» takes the click.
-void ShowOverOwner(QWidget* window);
+void showOverOwner(QWidget* window);

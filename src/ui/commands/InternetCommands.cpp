@@ -2,11 +2,8 @@
 
 #include "store/IndicatorStore.h"
 
-InternetCommands::InternetCommands(QWidget* mainWindow, IndicatorStore& store, Prompts& prompts, const Clock& clock,
-                                   const RegionalSettings& regional, HttpClient& client, int& quietDepth,
-                                   std::function<void()> refreshViews)
-    : m_mainWindow(mainWindow), m_store(store), m_prompts(prompts), m_clock(clock), m_regional(regional),
-      m_client(client), m_quiet(quietDepth), m_refreshViews(std::move(refreshViews)) {}
+InternetCommands::InternetCommands(const CommandServices& services, int& quietDepth, std::function<void()> refreshViews)
+    : m_services(services), m_quiet(quietDepth), m_refreshViews(std::move(refreshViews)) {}
 
 InternetCommands::~InternetCommands() = default;
 
@@ -33,8 +30,7 @@ void InternetCommands::download(const RateDownloadInput& input) {
     if (isRunning())
         return;
     // A finished command goes only here, never inside its own signal.
-    m_download = std::make_unique<RateDownloadCommand>(m_mainWindow, m_store, m_prompts, m_clock, m_regional,
-                                                       m_client, m_refreshViews);
+    m_download = std::make_unique<RateDownloadCommand>(m_services, m_refreshViews);
     connect(m_download.get(), &RateDownloadCommand::finished, this, &InternetCommands::end);
     begin();
     m_download->start(input);
@@ -43,11 +39,10 @@ void InternetCommands::download(const RateDownloadInput& input) {
 void InternetCommands::updateAll() {
     if (isRunning())
         return;
-    m_update = std::make_unique<UpdateAllCommand>(m_mainWindow, m_store.database(), m_prompts, m_clock, m_regional,
-                                                  m_client);
+    m_update = std::make_unique<UpdateAllCommand>(m_services);
     connect(m_update.get(), &UpdateAllCommand::finished, this, [this] {
         // The update wrote through table objects of its own: the one on screen reads its table afresh.
-        TableObject& active = m_store.active();
+        TableObject& active = m_services.store.active();
         active.pointAt(active.tableName());
         end();
     });

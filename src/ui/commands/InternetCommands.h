@@ -16,9 +16,8 @@ class IndicatorStore;
 class InternetCommands : public QObject {
     Q_OBJECT
 public:
-    InternetCommands(QWidget* mainWindow, IndicatorStore& store, Prompts& prompts, const Clock& clock,
-                     const RegionalSettings& regional, HttpClient& client, int& quietDepth,
-                     std::function<void()> refreshViews);
+    // The bundle goes on to each command this one starts.
+    InternetCommands(const CommandServices& services, int& quietDepth, std::function<void()> refreshViews);
     ~InternetCommands() override;
 
     bool isRunning() const;
@@ -36,12 +35,7 @@ private:
     void begin();
     void end();
 
-    QWidget* m_mainWindow;
-    IndicatorStore& m_store;
-    Prompts& m_prompts;
-    const Clock& m_clock;
-    RegionalSettings m_regional;
-    HttpClient& m_client;
+    CommandServices m_services;
     int& m_quiet;
     std::function<void()> m_refreshViews;
     bool m_quieted = false;

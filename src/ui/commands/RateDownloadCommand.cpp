@@ -43,11 +43,9 @@ private:
 
 } // namespace
 
-RateDownloadCommand::RateDownloadCommand(QWidget* mainWindow, IndicatorStore& store, Prompts& prompts,
-                                         const Clock& clock, const RegionalSettings& regional, HttpClient& client,
-                                         std::function<void()> refreshPanel)
-    : m_mainWindow(mainWindow), m_store(store), m_prompts(prompts), m_clock(clock), m_regional(regional),
-      m_client(client), m_refreshPanel(std::move(refreshPanel)) {}
+RateDownloadCommand::RateDownloadCommand(const CommandServices& services, std::function<void()> refreshPanel)
+    : m_mainWindow(services.owner), m_store(services.store), m_prompts(services.prompts), m_clock(services.clock),
+      m_regional(services.regional), m_client(services.http), m_refreshPanel(std::move(refreshPanel)) {}
 
 RateDownloadCommand::~RateDownloadCommand() {
     m_task.reset(); // cancels a running transfer and waits for its thread

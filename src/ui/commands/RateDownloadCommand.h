@@ -3,6 +3,7 @@
 #include "common/RegionalSettings.h"
 #include "net/HttpClient.h"
 #include "store/Series.h"
+#include "ui/commands/CommandServices.h"
 
 #include <QByteArray>
 #include <QList>
@@ -37,8 +38,7 @@ struct RateDownloadInput {
 class RateDownloadCommand : public QObject {
     Q_OBJECT
 public:
-    RateDownloadCommand(QWidget* mainWindow, IndicatorStore& store, Prompts& prompts, const Clock& clock,
-                        const RegionalSettings& regional, HttpClient& client, std::function<void()> refreshPanel);
+    RateDownloadCommand(const CommandServices& services, std::function<void()> refreshPanel);
     ~RateDownloadCommand() override;
 
     // The service's scheme and host; by default from TARVEL_SERVICE or the central bank's own.

@@ -10,10 +10,10 @@
 
 #include <QFileInfo>
 
-ShellCommands::ShellCommands(QWidget* window, const WindowServices& services, Prompts& prompts,
-                             const RegionalSettings& regional, const DialogRunner& runDialog)
-    : m_window(window), m_settings(services.settings), m_prompts(prompts), m_regional(regional), m_http(services.http),
-      m_runDialog(runDialog), m_skins(services.skins), m_catalogue(services.catalogue) {}
+ShellCommands::ShellCommands(const CommandServices& services, Settings& settings, SkinSupport& skins,
+                             Localize& catalogue, const DialogRunner& runDialog)
+    : m_window(services.owner), m_settings(settings), m_prompts(services.prompts), m_regional(services.regional),
+      m_http(services.http), m_runDialog(runDialog), m_skins(skins), m_catalogue(catalogue) {}
 
 // The skin's library goes with the main window; the skins object may outlive it.
 ShellCommands::~ShellCommands() {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/common/WindowServices.h"
 #include "shell/Localize.h"
+#include "ui/commands/CommandServices.h"
 
 #include <QString>
 
@@ -22,7 +22,7 @@ class ShellCommands {
 public:
     using DialogRunner = std::function<int(QDialog&)>;
     // `runDialog` is the window's, read at each use, so that tests may replace it after construction.
-    ShellCommands(QWidget* window, const WindowServices& services, Prompts& prompts, const RegionalSettings& regional,
+    ShellCommands(const CommandServices& services, Settings& settings, SkinSupport& skins, Localize& catalogue,
                   const DialogRunner& runDialog);
     ~ShellCommands();
     ShellCommands(const ShellCommands&) = delete;

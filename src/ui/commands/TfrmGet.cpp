@@ -41,7 +41,7 @@ QString TfrmGet::text() const {
 
 void TfrmGet::showWaiting() {
     l1->setText(waitingText());
-    ShowOverOwner(this);
+    showOverOwner(this);
     repaint();
 }
 

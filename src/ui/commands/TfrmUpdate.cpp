@@ -39,7 +39,7 @@ QString TfrmUpdate::text() const {
 }
 
 void TfrmUpdate::showCentred() {
-    ShowOverOwner(this);
+    showOverOwner(this);
 }
 
 void TfrmUpdate::showSeries(int index, int count, const QString& name) {

@@ -1,16 +1,17 @@
 #include "ui/commands/UpdateAllCommand.h"
 
-#include "ui/commands/BusyWindow.h"
-#include "ui/commands/TfrmUpdate.h"
 #include "common/Clock.h"
 #include "common/Prompts.h"
 #include "net/RateRequest.h"
 #include "net/UpdateAllTask.h"
+#include "store/IndicatorStore.h"
+#include "ui/commands/BusyWindow.h"
+#include "ui/commands/TfrmUpdate.h"
 
-UpdateAllCommand::UpdateAllCommand(QWidget* mainWindow, Database& db, Prompts& prompts, const Clock& clock,
-                                   const RegionalSettings& regional, HttpClient& client)
-    : m_mainWindow(mainWindow), m_db(db), m_prompts(prompts), m_clock(clock), m_regional(regional),
-      m_client(client) {}
+// The update writes through table objects of its own: of the store it takes only the database.
+UpdateAllCommand::UpdateAllCommand(const CommandServices& services)
+    : m_mainWindow(services.owner), m_db(services.store.database()), m_prompts(services.prompts),
+      m_clock(services.clock), m_regional(services.regional), m_client(services.http) {}
 
 UpdateAllCommand::~UpdateAllCommand() = default;
 

@@ -2,6 +2,7 @@
 
 #include "common/RegionalSettings.h"
 #include "net/HttpClient.h"
+#include "ui/commands/CommandServices.h"
 
 #include <QObject>
 #include <QString>
@@ -22,8 +23,7 @@ class UpdateAllTask;
 class UpdateAllCommand : public QObject {
     Q_OBJECT
 public:
-    UpdateAllCommand(QWidget* mainWindow, Database& db, Prompts& prompts, const Clock& clock,
-                     const RegionalSettings& regional, HttpClient& client);
+    explicit UpdateAllCommand(const CommandServices& services);
     ~UpdateAllCommand() override;
 
     static QString summaryTitle();

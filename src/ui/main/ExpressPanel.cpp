@@ -1,10 +1,11 @@
 #include "ui/main/ExpressPanel.h"
 
-#include "ui/main/MainWindowLayout.h"
 #include "calc/ExpressCalculation.h"
 #include "common/AppError.h"
 #include "common/NumberText.h"
+#include "store/TableCatalog.h"
 #include "store/TableObject.h"
+#include "ui/main/MainWindowLayout.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -47,7 +48,7 @@ void ExpressPanel::declineRoubles() {
     const auto amount = parseDecimal(text, m_regional.decimalSeparator);
     if (!amount)
         throw AppError(notFloatMessage(text));
-    Skl2->setText(RoubleWord(*amount));
+    Skl2->setText(roubleWord(*amount));
 }
 
 void ExpressPanel::showResult(QLineEdit* field, double value) {
@@ -66,7 +67,7 @@ void ExpressPanel::calcCurrency(TableObject& table, const QString& code, bool fr
     const double rate = table.asFloat(u"KURS");
     const int nominal = table.asInteger(u"NOMINAL");
     if (!code.isEmpty())
-        Skl->setText(code);
+        Skl->setText(Catalog::displayCode(code, table.asDate(u"CURDATE")));
     Skl->show();
     QLineEdit* const given = fromVal2 ? val2 : val1;
     QLineEdit* const computed = fromVal2 ? val1 : val2;

@@ -111,12 +111,12 @@ void InformationPanel::showRecordDetails(TableObject& t, const ChangeCounters& c
     const QVariant upd = t.value(Col::Upd);
     const bool shipped = upd.isValid() && upd.toInt() == int(UpdateSource::Shipped);
     // A shipped record reads as one line: "Текущая запись поставлена с программой".
-    l50->setText(shipped ? kCurrentRecord + SourceShortWording(upd.toInt()) : kCurrentRecord + kAddedWord);
+    l50->setText(shipped ? kCurrentRecord + sourceShortWording(upd.toInt()) : kCurrentRecord + kAddedWord);
     l4->setVisible(!shipped);
     if (!upd.isValid())
         l4->setText(kNoData); // a record that carries no source says so
     else if (upd.toInt() >= 0 && upd.toInt() <= 3)
-        l4->setText(SourceShortWording(upd.toInt()));
+        l4->setText(sourceShortWording(upd.toInt()));
     l6->setText(t.displayText(Col::Dt));
     if (currency) {
         l5->show();

@@ -228,7 +228,7 @@ void SeriesNavigator::setCb1ItemIndex(int index) {
 }
 
 void SeriesNavigator::applyCb1Column() {
-    // The wage layout: RAZMER is column 1, RAZMER2 column 2.
+    // The MROT and refinancing layout: RAZMER is column 1, RAZMER2 column 2.
     grMROT_Refin->indicatorModel().setColumnSource(1, cb1ItemIndex() == 1 ? 2 : 1);
 }
 

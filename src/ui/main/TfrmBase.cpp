@@ -1,35 +1,35 @@
 #include "ui/main/TfrmBase.h"
 
-#include "ui/main/ActivationWatcher.h"
-#include "ui/main/Banner.h"
-#include "ui/calc/CalcConversionPage.h"
-#include "ui/main/CaptionDoubleClick.h"
-#include "ui/main/ExpressPanel.h"
-#include "ui/main/IndicatorGrid.h"
-#include "ui/main/InformationPanel.h"
-#include "ui/commands/InternetCommands.h"
-#include "ui/main/MainMenu.h"
-#include "ui/main/MainWindowLayout.h"
-#include "ui/common/MaskedDateEdit.h"
-#include "ui/main/QuickSearch.h"
-#include "ui/main/SeriesNavigator.h"
-#include "ui/commands/ShellCommands.h"
-#include "ui/records/TfrmAdd_Edit1.h"
-#include "ui/records/TfrmAdd_Edit2.h"
-#include "ui/records/TfrmAdd_Edit3.h"
-#include "ui/records/TfrmAdd_Edit4.h"
-#include "ui/records/TfrmAdd_Edit5.h"
-#include "ui/calc/TfrmCalc.h"
-#include "ui/main/UpdateModePages.h"
 #include "common/AppError.h"
 #include "common/Clock.h"
 #include "common/NumberText.h"
 #include "common/Prompts.h"
 #include "common/Settings.h"
-#include "import/ImportCommand.h"
+#include "import/FileImport.h"
 #include "net/ConnectionSettings.h"
+#include "ui/calc/CalcConversionPage.h"
+#include "ui/calc/TfrmCalc.h"
+#include "ui/commands/InternetCommands.h"
+#include "ui/commands/ShellCommands.h"
+#include "ui/common/MaskedDateEdit.h"
 #include "ui/common/SkinSupport.h"
 #include "ui/common/WebSites.h"
+#include "ui/main/ActivationWatcher.h"
+#include "ui/main/Banner.h"
+#include "ui/main/CaptionDoubleClick.h"
+#include "ui/main/ExpressPanel.h"
+#include "ui/main/IndicatorGrid.h"
+#include "ui/main/InformationPanel.h"
+#include "ui/main/MainMenu.h"
+#include "ui/main/MainWindowLayout.h"
+#include "ui/main/QuickSearch.h"
+#include "ui/main/SeriesNavigator.h"
+#include "ui/main/UpdateModePages.h"
+#include "ui/records/TfrmAdd_Edit1.h"
+#include "ui/records/TfrmAdd_Edit2.h"
+#include "ui/records/TfrmAdd_Edit3.h"
+#include "ui/records/TfrmAdd_Edit4.h"
+#include "ui/records/TfrmAdd_Edit5.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -64,7 +64,8 @@ TfrmBase::TfrmBase(const WindowServices& services, Prompts& prompts, Clock& cloc
     : QWidget(parent), m_db(services.store.database()), m_settings(services.settings), m_prompts(prompts),
       m_clock(clock), m_regional(regional), m_arguments(std::move(arguments)), m_store(services.store),
       m_runDialog([](QDialog& dialog) { return dialog.exec(); }), m_http(services.http),
-      m_shell(std::make_unique<ShellCommands>(this, services, prompts, m_regional, m_runDialog)) {
+      m_shell(std::make_unique<ShellCommands>(commandServices(), services.settings, services.skins, services.catalogue,
+                                              m_runDialog)) {
     setObjectName(QStringLiteral("frmBase"));
     setWindowTitle(QStringLiteral("Tarvel"));
     // Fixed single border: minimise, no maximise, no resizing.
@@ -78,8 +79,7 @@ TfrmBase::TfrmBase(const WindowServices& services, Prompts& prompts, Clock& cloc
     setFont(font);
 
     buildControls();
-    m_internet = std::make_unique<InternetCommands>(this, m_store, m_prompts, m_clock, m_regional, m_http, m_quiet,
-                                                    [this] { refreshRecordViews(); });
+    m_internet = std::make_unique<InternetCommands>(commandServices(), m_quiet, [this] { refreshRecordViews(); });
     const QuietViews quiet(m_quiet);
     for (TableObject* t : {&m_store.tKurs, &m_store.tStavka, &m_store.tInfl, &m_store.tPrice}) {
         auto changed = [this, t] { recordChanged(*t); };
@@ -260,7 +260,7 @@ void TfrmBase::doListChange() {
             m_express->box()->hide();
         TableObject& table = m_store.tableFor(s.layout);
         // The index tables keep the one table each.
-        if (s.layout == Layout::Currency || s.layout == Layout::Wage)
+        if (s.layout == Layout::Currency || s.layout == Layout::MrotRefin)
             table.pointAt(SeriesTable::tableOf(*series, SeriesTable::firstOtherCurrencyRow()));
         m_store.makeActive(table);
         if (*series == Series::OtherCurrency)
@@ -460,10 +460,10 @@ void TfrmBase::btnUpdClick() {
     const std::optional<Series> series = selectedSeries();
     if (!series)
         return;
-    ImportCommand command(m_store, m_counters, m_prompts, m_clock, m_regional, m_startDirectory);
+    FileImport command(m_store, m_counters, m_prompts, m_clock, m_regional, m_startDirectory);
     {
         const QuietViews quiet(m_quiet);
-        command.btnUpdClick(*series, m_modes->mode());
+        command.importChosenFile(*series, m_modes->mode());
     }
     // The MROT grid shows the column that cb1 chooses, also after a failed import.
     if (series == Series::Mrot)

@@ -173,6 +173,8 @@ private:
     // The information panel and the express calculation describe the current record of the ActiveTable.
     void recordChanged(TableObject& table);
     void refreshRecordViews();
+    // What the window's commands are handed.
+    CommandServices commandServices() { return {this, m_store, m_http, m_prompts, m_clock, m_regional}; }
 
     Database& m_db;
     Settings& m_settings;

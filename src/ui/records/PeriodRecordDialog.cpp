@@ -14,7 +14,7 @@ const PeriodRecordDescriptor Inflation{.dialogName = "frmAdd_Edit3",
                                        .valueLabel = u"ИРИП",
                                        .firstPeriod = u"I квартал",
                                        .example = u"I квартал 2002 г.",
-                                       .readPeriod = &ReadQuarterPeriod};
+                                       .readPeriod = &readQuarterPeriod};
 const PeriodRecordDescriptor Prices{.dialogName = "frmAdd_Edit4",
                                     .layout = Layout::Price,
                                     .periodColumn = u"PERIOD",
@@ -22,7 +22,7 @@ const PeriodRecordDescriptor Prices{.dialogName = "frmAdd_Edit4",
                                     .valueLabel = u"% к предыдущему месяцу",
                                     .firstPeriod = u"январь 2002 г.",
                                     .example = u"январь 2002 г.",
-                                    .readPeriod = &ReadMonthPeriod};
+                                    .readPeriod = &readMonthPeriod};
 } // namespace RecordDialogs
 
 PeriodRecordDialog::PeriodRecordDialog(const PeriodRecordDescriptor& descriptor, const RecordDialogContext& context,

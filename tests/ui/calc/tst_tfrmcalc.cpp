@@ -215,8 +215,10 @@ void TestTfrmCalc::interestEqualsCli_data() {
     QTest::newRow("typed share, payment beyond the debt")
         << "1000" << QDate(2024, 9, 1) << QDate(2024, 10, 31) << QStringList{"10.09.2024=1500"} << "1/200" << "1/200"
         << "";
-    QTest::newRow("before 01.08.2016: the warning") << "50000" << QDate(2016, 1, 1) << QDate(2016, 12, 31)
-                                                    << QStringList{} << "годовая (ст. 395 ГК РФ)" << "" << "";
+    QTest::newRow("past the newest rate: the warning")
+        << "50000" << QDate(2024, 10, 1) << QDate(2025, 1, 31) << QStringList{} << "годовая (ст. 395 ГК РФ)"
+        << ""
+        << "";
 }
 
 void TestTfrmCalc::interestEqualsCli() {
@@ -356,7 +358,7 @@ void TestTfrmCalc::conversionEqualsCli() {
     w->show();
     w->showTab(TfrmCalc::kConversion);
     auto* currency = w->findChild<QComboBox*>("cbCurrency");
-    QCOMPARE(currency->count(), 28);
+    QCOMPARE(currency->count(), 66);
     w->conversionPage()->setCurrency("USD");
     w->findChild<QDateEdit*>("deConversionDate")->setDate(QDate(2024, 12, 31));
     w->findChild<QLineEdit*>("edAmount")->setText(amount);
@@ -390,11 +392,12 @@ void TestTfrmCalc::inflationEqualsCli() {
     QCOMPARE(report.rows[0].mid(0, 2), (QStringList{"01.2024", "100,86"}));
     QCOMPARE(report.total, (QStringList{"Итого за " + line[2] + " мес.", "", line[3]}));
     QCOMPARE(report.rows.last()[2], line[3]);
-    // 100,86 x 100,68 x 100,39 / 10 000 = 101,9418... -> 101,94 %; the sum indexed by the index shown.
+    // 100,86 x 100,68 x 100,39 / 10 000 = 101,9418... -> 101,94 %; the sum indexed by the exact product, rounded
+    // once: 100 000 x 1,0086 x 1,0068 x 1,0039 = 101 941,8768...
     QCOMPARE(line[3], QStringLiteral("101,94"));
     QCOMPARE(plain(report.sentence),
              QStringLiteral("Индекс потребительских цен за период с 01.2024 по 03.2024 составляет 101,94 %. Сумма "
-                            "100 000,00 руб. с учётом индексации составляет 101 940,00 руб."));
+                            "100 000,00 руб. с учётом индексации составляет 101 941,88 руб."));
     QCOMPARE(CalcInflationPage::indexedAmount(Money::fromKopecks(1), 10150).kopecks(), 1); // 1,015 -> 1
     QCOMPARE(CalcInflationPage::indexedAmount(Money::fromKopecks(10), 10150).kopecks(), 10); // 10,15 -> 10
     QCOMPARE(CalcInflationPage::indexedAmount(Money::fromKopecks(100), 10150).kopecks(), 102); // 101,5 -> 102
@@ -502,8 +505,9 @@ void TestTfrmCalc::clipboardHoldsTableAndText() {
     QVERIFY(html.contains("Дата расчёта: 11.12.2026"));
     QVERIFY(data->hasText());
     const QStringList text = plain(data->text()).split('\n');
-    QVERIFY(text.contains("С\tПо\tДней\tДолг, руб.\tСтавка, %\tБаза\tПроценты, руб."));
-    QVERIFY(text.contains("01.01.2024\t15.03.2024\t75\t100 000,00\t16\t366\t3 278,69"));
+    QVERIFY(text.contains("С\tПо\tДней\tДолг, руб.\tСтавка, %\tБаза\tПроценты, руб.\tОснование"));
+    QVERIFY(text.contains("01.01.2024\t15.03.2024\t75\t100 000,00\t16\t366\t3 278,69\tст. 395 ГК РФ (ред. "
+                          "Федерального закона от 03.07.2016 № 315-ФЗ): ключевая ставка Банка России"));
     QVERIFY(text.contains(plain(w->currentReport().sentence)));
 }
 
@@ -523,7 +527,7 @@ void TestTfrmCalc::csvSavedAndReadBack() {
         const QByteArray bytes = f.readAll();
         QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
         const QStringList lines = QString::fromUtf8(bytes.mid(3)).split("\r\n");
-        const int head = int(lines.indexOf("С;По;Дней;Долг, руб.;Ставка, %;База;Проценты, руб."));
+        const int head = int(lines.indexOf("С;По;Дней;Долг, руб.;Ставка, %;База;Проценты, руб.;Основание"));
         QVERIFY(head > 0);
         const CliRun cli = runCli({"--db", m_db->path(), "interest", "--principal", "100000", "--from", "01.01.2024",
                                    "--to", "31.12.2024", "--payment", payments[0], "--payment", payments[1]});
@@ -580,7 +584,7 @@ static QString pdfText(const QString& path) {
 void TestTfrmCalc::pdfWrittenWithItsText() {
     auto w = makeWindow();
     w->show();
-    fillInterest(*w, "50000", QDate(2016, 7, 1), QDate(2016, 8, 31), {}, "годовая (ст. 395 ГК РФ)");
+    fillInterest(*w, "50000", QDate(2024, 10, 1), QDate(2025, 1, 31), {}, "годовая (ст. 395 ГК РФ)");
     QTemporaryDir out;
     const QString path = out.filePath("interest.pdf");
     m_prompts.setNextFileName(path);
@@ -600,7 +604,7 @@ void TestTfrmCalc::pdfWrittenWithItsText() {
     QVERIFY2(content.contains(plain(CalcExport::grouped(report.total[6], RegionalSettings::russian()))),
              qPrintable(content));
     QVERIFY2(content.contains(plain(report.sentence)), qPrintable(content));
-    QVERIFY2(content.contains("До 01.08.2016 статья 395 ГК РФ"), qPrintable(content));
+    QVERIFY2(content.contains("Ставка в базе известна по 28.10.2024"), qPrintable(content));
     QVERIFY2(content.contains("Дата расчёта: 11.12.2026"), qPrintable(content));
 
     // The chart goes to its page as a picture under its caption.

@@ -107,8 +107,9 @@ void TestRateDownloadCommand::cleanup() {
 }
 
 std::unique_ptr<RateDownloadCommand> TestRateDownloadCommand::makeCommand() {
+    const RegionalSettings ru = RegionalSettings::russian();
     auto command = std::make_unique<RateDownloadCommand>(
-        m_main.get(), *m_store, *g_prompts, m_clock, RegionalSettings::russian(), m_client, [this] { ++m_refreshes; });
+        CommandServices{m_main.get(), *m_store, m_client, *g_prompts, m_clock, ru}, [this] { ++m_refreshes; });
     DownloadRequest limits;
     limits.connectTimeoutMs = 2000;
     limits.stallTimeoutMs = 2000;
@@ -143,7 +144,8 @@ void TestRateDownloadCommand::downloadsWhileTheWindowsPaint() {
     m_server->serve(slow);
     // The program finds the service through the environment.
     qputenv("TARVEL_SERVICE", m_server->base().toUtf8());
-    RateDownloadCommand command(m_main.get(), *m_store, *g_prompts, m_clock, RegionalSettings::russian(), m_client,
+    const RegionalSettings ru = RegionalSettings::russian();
+    RateDownloadCommand command(CommandServices{m_main.get(), *m_store, m_client, *g_prompts, m_clock, ru},
                                 [this] { ++m_refreshes; });
 
     QStringList during;

@@ -81,7 +81,7 @@ void TestUpdateAllCommand::updateFromTheMenu() {
 
     const QStringList seen = runFromMenu(*w);
     QVERIFY2(!seen.isEmpty(), "no progress window");
-    QVERIFY2(seen.first().startsWith("Обновление: ") && seen.first().endsWith(" из 29) main disabled"),
+    QVERIFY2(seen.first().startsWith("Обновление: ") && seen.first().endsWith(" из 67) main disabled"),
              qPrintable(seen.first()));
     QVERIFY(w->isEnabled());
     QVERIFY(!progressWindow(w.get()));
@@ -90,12 +90,12 @@ void TestUpdateAllCommand::updateFromTheMenu() {
     const QStringList texts = m_fixture->prompts.texts();
     QCOMPARE(texts.size(), 1);
     const QStringList lines = texts[0].split('\n', Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), 31);
+    QCOMPARE(lines.size(), 69);
     QCOMPARE(lines[0], UpdateAllCommand::summaryTitle());
     QCOMPARE(lines[1], QStringLiteral("Ряд\tПериод\tДобавлено записей\tИтог"));
-    QCOMPARE(lines[2], QStringLiteral("Доллар США\t05.12.2026 – 12.12.2026\t2\tдобавлено 2"));
-    QCOMPARE(lines[3], QStringLiteral("ЕВРО\t01.07.1992 – 12.12.2026\t0\tнет новых данных"));
-    QCOMPARE(lines[30], QStringLiteral("Ставка рефинансирования\t23.12.2025 – 11.12.2026\t1\tдобавлено 1"));
+    QCOMPARE(lines[2], QStringLiteral("Доллар США\t08.12.2026 – 12.12.2026\t2\tдобавлено 2"));
+    QCOMPARE(lines[3], QStringLiteral("ЕВРО\t\t0\tнет новых данных"));
+    QCOMPARE(lines[68], QStringLiteral("Ставка рефинансирования\t16.02.2026 – 16.02.2026\t1\tдобавлено 1"));
 
     // The dollar on screen shows the new records, its panel the newest.
     QCOMPARE(w->activeTable().recordCount(), 3);
@@ -113,18 +113,18 @@ void TestUpdateAllCommand::cancelKeepsFinishedSeries() {
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     QElapsedTimer clock;
     const QStringList seen = runFromMenu(*w, [&](TfrmUpdate& progress) {
-        if (progress.text() != TfrmUpdate::seriesText("ЕВРО", 2, 29) || clock.isValid())
+        if (progress.text() != TfrmUpdate::seriesText("ЕВРО", 2, 67) || clock.isValid())
             return;
         clock.start();
         QTest::mouseClick(progress.findChild<QPushButton*>("btnCancel"), Qt::LeftButton);
     });
     QVERIFY(clock.isValid());
     QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
-    QVERIFY(seen.contains(TfrmUpdate::seriesText("ЕВРО", 2, 29) + " main disabled"));
+    QVERIFY(seen.contains(TfrmUpdate::seriesText("ЕВРО", 2, 67) + " main disabled"));
     QVERIFY(w->isEnabled());
     const QStringList lines = m_fixture->prompts.texts().value(0).split('\n', Qt::SkipEmptyParts);
-    QCOMPARE(lines.value(2), QStringLiteral("Доллар США\t01.07.1992 – 12.12.2026\t1\tдобавлено 1"));
-    QCOMPARE(lines.value(3), QStringLiteral("ЕВРО\t01.07.1992 – 12.12.2026\t0\tотменено"));
+    QCOMPARE(lines.value(2), QStringLiteral("Доллар США\t10.12.2026 – 10.12.2026\t1\tдобавлено 1"));
+    QCOMPARE(lines.value(3), QStringLiteral("ЕВРО\t\t0\tотменено"));
     QCOMPARE(lines.value(4), QStringLiteral("Австралийский доллар\t\t0\tотменено"));
     QCOMPARE(m_fixture->db.count("USD"), 1);
     QCOMPARE(m_fixture->db.count("EUR"), 0);
@@ -133,8 +133,7 @@ void TestUpdateAllCommand::cancelKeepsFinishedSeries() {
     m_fixture->prompts.clear();
     m_service->failCode("R01239");
     runFromMenu(*w);
-    QCOMPARE(m_fixture->prompts.texts().value(0).split('\n').value(3),
-             QStringLiteral("ЕВРО\t01.07.1992 – 12.12.2026\t0\tсервер ответил 500"));
+    QCOMPARE(m_fixture->prompts.texts().value(0).split('\n').value(3), QStringLiteral("ЕВРО\t\t0\tсервер ответил 500"));
 }
 
 QTEST_MAIN(TestUpdateAllCommand)

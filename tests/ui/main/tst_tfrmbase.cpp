@@ -86,8 +86,9 @@ void TestTfrmBase::showsDollarSeriesNewestFirst() {
     QCOMPARE(control<QLabel>(w.get(), "Cap")->text(), QStringLiteral("Курсы валют - Доллар США"));
     QCOMPARE(control<QStackedWidget>(w.get(), "nbAppl")->currentIndex(), 1);
     auto* combo = control<QComboBox>(w.get(), "ValCombo");
-    QCOMPARE(combo->count(), 26);
+    QCOMPARE(combo->count(), 64); // every currency of the catalogue but the dollar and the euro
     QCOMPARE(combo->currentIndex(), 0);
+    QCOMPARE(combo->itemText(44), QStringLiteral("Китайский юань"));
     QCOMPARE(combo->itemText(13), QStringLiteral("Немецкая марка"));
     QCOMPARE(combo->itemText(5), QStringLiteral("Греческий драхм"));
     QVERIFY(!combo->isEditable());

@@ -25,22 +25,20 @@ struct ImportOutcome {
     bool dosMode = false;
 };
 
-// The file import command of the main window ("Добавить в базу"): chooses the file, recognises the export by
-// its signature and code page, merges its records into the series of the selected tree node in one
-// transaction, and reports. Nothing throws out of it. The window refreshes its views after the command.
-class ImportCommand {
+// The import of a ConsultantPlus or Garant text export, behind the main window's "Добавить в базу" and
+// tarvel-cli import: chooses the file, recognises the export by its signature and code page, merges its records
+// into the series in one transaction, and reports. Nothing throws out of it. The window refreshes its views after.
+class FileImport {
 public:
-    ImportCommand(IndicatorStore& store, ChangeCounters& counters, Prompts& prompts, const Clock& clock,
-                  const RegionalSettings& regional, QString startDirectory);
+    FileImport(IndicatorStore& store, ChangeCounters& counters, Prompts& prompts, const Clock& clock,
+               const RegionalSettings& regional, QString startDirectory);
 
     // `series`: the series shown, whose table object is the ActiveTable.
-    ImportOutcome btnUpdClick(Series series, UpdateMode mode);
+    ImportOutcome importChosenFile(Series series, UpdateMode mode);
 
     static const QString& fileFilter();
 
 private:
-    ImportOutcome run(Series series, UpdateMode mode, const QString& fileName);
-
     IndicatorStore& m_store;
     ChangeCounters& m_counters;
     Prompts& m_prompts;
@@ -50,7 +48,7 @@ private:
 };
 
 // The report texts.
-QString ImportReportText(const ChangeCounters& counters);
+QString importReportText(const ChangeCounters& counters);
 // After a failure: the counts when anything was written, the fixed error text otherwise; then the line and the
 // reason.
-QString ImportFailureText(const ChangeCounters& counters, int failedLine, const QString& reason = {});
+QString importFailureText(const ChangeCounters& counters, int failedLine, const QString& reason = {});

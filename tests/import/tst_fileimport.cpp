@@ -1,6 +1,6 @@
 #include "ScriptedPrompts.h"
 #include "TestDb.h"
-#include "import/ImportCommand.h"
+#include "import/FileImport.h"
 #include "store/IndicatorStore.h"
 #include "store/RecordMerge.h"
 #include "store/Series.h"
@@ -68,8 +68,8 @@ struct Window {
     ImportOutcome run(Series series, UpdateMode mode, const QString& file, const QString& startDirectory = {}) {
         if (!file.isEmpty())
             prompts.setNextFileName(file);
-        ImportCommand command(store, counters, prompts, clock, ru, startDirectory);
-        return command.btnUpdClick(series, mode);
+        FileImport command(store, counters, prompts, clock, ru, startDirectory);
+        return command.importChosenFile(series, mode);
     }
 
     QStringList messages() const { return prompts.texts(ScriptedPrompts::Kind::Message); }
@@ -80,7 +80,7 @@ const QString kWrongFile = "Изменений в текущей таблице 
 const QString kError = "Изменений в текущей таблице не произведено.\nВозможно произошла ошибка.";
 } // namespace
 
-class TestImportCommand : public QObject {
+class TestFileImport : public QObject {
     Q_OBJECT
 private slots:
     void everyExportInBothCodePages_data();
@@ -96,7 +96,7 @@ private slots:
     void databaseHeldByAnotherConnection();
 };
 
-void TestImportCommand::everyExportInBothCodePages_data() {
+void TestFileImport::everyExportInBothCodePages_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<Series>("series");
     QTest::addColumn<UpdateMode>("mode");
@@ -130,7 +130,7 @@ void TestImportCommand::everyExportInBothCodePages_data() {
         << QStringList{"03.05.2011 8.25 - 2", "28.02.2011 8 - 2", "01.06.2010 7.75 - 2", "15.10.1997 21 - 2"};
 }
 
-void TestImportCommand::everyExportInBothCodePages() {
+void TestFileImport::everyExportInBothCodePages() {
     QFETCH(QString, file);
     QFETCH(Series, series);
     QFETCH(UpdateMode, mode);
@@ -153,7 +153,7 @@ void TestImportCommand::everyExportInBothCodePages() {
     }
 }
 
-void TestImportCommand::recognition_data() {
+void TestFileImport::recognition_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<Series>("series");
     QTest::addColumn<UpdateMode>("mode");
@@ -181,7 +181,7 @@ void TestImportCommand::recognition_data() {
         << "Имеющиеся записи не были изменены.\nДобавлено записей: 7.";
 }
 
-void TestImportCommand::recognition() {
+void TestFileImport::recognition() {
     QFETCH(QString, file);
     QFETCH(Series, series);
     QFETCH(UpdateMode, mode);
@@ -197,7 +197,7 @@ void TestImportCommand::recognition() {
     }
 }
 
-void TestImportCommand::reports_data() {
+void TestFileImport::reports_data() {
     QTest::addColumn<QString>("setup");
     QTest::addColumn<Series>("series");
     QTest::addColumn<UpdateMode>("mode");
@@ -259,7 +259,7 @@ void TestImportCommand::reports_data() {
                                            << kError + "\nНе удалось открыть файл «@absent»." << 0;
 }
 
-void TestImportCommand::reports() {
+void TestFileImport::reports() {
     QFETCH(QString, setup);
     QFETCH(Series, series);
     QFETCH(UpdateMode, mode);
@@ -293,7 +293,7 @@ void TestImportCommand::reports() {
     QCOMPARE(w.messages(), QStringList{report});
 }
 
-void TestImportCommand::failureKeepsWhatWasMergedInOneTransaction() {
+void TestFileImport::failureKeepsWhatWasMergedInOneTransaction() {
     Window w;
     int commits = 0;
     sqlite3_commit_hook(w.db.db().handle(), commitHook, &commits);
@@ -315,7 +315,7 @@ void TestImportCommand::failureKeepsWhatWasMergedInOneTransaction() {
     sqlite3_commit_hook(w.db.db().handle(), nullptr, nullptr);
 }
 
-void TestImportCommand::mergeInterplay() {
+void TestFileImport::mergeInterplay() {
     Window w;
     const QString consultant = fixture("consultant-usd", "1251");
     QCOMPARE(w.import(Series::Dollar, UpdateMode::ConsultantPlus, consultant).kind, Kind::Report);
@@ -353,13 +353,13 @@ void TestImportCommand::mergeInterplay() {
     QVERIFY(w.questions().at(0).contains("из системы \"Гарант\""));
 }
 
-void TestImportCommand::cancel() {
+void TestFileImport::cancel() {
     Window w;
     w.show(Series::Dollar);
     w.counters.added = 5;
     w.counters.changed = 2;
-    ImportCommand command(w.store, w.counters, w.prompts, w.clock, w.ru, {});
-    const ImportOutcome outcome = command.btnUpdClick(Series::Dollar, UpdateMode::ConsultantPlus);
+    FileImport command(w.store, w.counters, w.prompts, w.clock, w.ru, {});
+    const ImportOutcome outcome = command.importChosenFile(Series::Dollar, UpdateMode::ConsultantPlus);
     QCOMPARE(outcome.kind, Kind::Cancelled);
     QVERIFY(w.messages().isEmpty());
     QCOMPARE(w.counters.added, 0);
@@ -368,7 +368,7 @@ void TestImportCommand::cancel() {
     QCOMPARE(w.prompts.lastFilter, "Text files (*.txt)|*.txt");
 }
 
-void TestImportCommand::commandAroundTheRun() {
+void TestFileImport::commandAroundTheRun() {
     Window w;
     w.db.add("MROT", QDate(1990, 1, 1), 70.0, 70.0, 0);
     w.db.add("MROT", QDate(2007, 9, 1), 2300.0, 2300.0, 0);
@@ -393,7 +393,7 @@ void TestImportCommand::commandAroundTheRun() {
     QCOMPARE(w.store.tStavka.recordCount(), 6);
 }
 
-void TestImportCommand::databaseHeldByAnotherConnection() {
+void TestFileImport::databaseHeldByAnotherConnection() {
     Window w;
     Database other;
     other.open(w.db.path());
@@ -412,5 +412,5 @@ void TestImportCommand::databaseHeldByAnotherConnection() {
     QCOMPARE(w.db.count("USD"), 7);
 }
 
-QTEST_GUILESS_MAIN(TestImportCommand)
-#include "tst_importcommand.moc"
+QTEST_GUILESS_MAIN(TestFileImport)
+#include "tst_fileimport.moc"

@@ -28,10 +28,10 @@ void ParseConsultantRefin(ImportRun& run) {
     QString line;
     while (run.readLine(line)) {
         line.replace(QLatin1Char('.'), QLatin1Char(','));
-        const int s = FindConsultantAnchor(line);
+        const int s = findConsultantAnchor(line);
         if (s == 0)
             continue;
-        const DigitEndedDateHead head = ReadDigitEndedDateHead(line, s + 2, s + 4);
+        const DigitEndedDateHead head = readDigitEndedDateHead(line, s + 2, s + 4);
         const QString t = token(line, skipBlanks(line, valueColumn(line, head.yearStart + 13, kRefinRate)));
         const Fixed4 value = readValue(trimmed(t), run.regional, kRefinRate);
         run.merge(ImportedRecord{head.date, value, value}, Profiles::ConsultantRefin);
@@ -45,7 +45,7 @@ void ParseGarantRefin(ImportRun& run) {
         if (p == 0)
             continue;
         const int f = skipBlanks(line, 1);
-        const DigitEndedDateHead head = ReadDigitEndedDateHead(line, f, f + 2);
+        const DigitEndedDateHead head = readDigitEndedDateHead(line, f, f + 2);
         // The rate is the token that ends right before "%", blanks between them allowed.
         int e = p - 1;
         while (e >= 1 && at(line, e) == QLatin1Char(' '))
@@ -67,7 +67,7 @@ void ParseConsultantMrot(ImportRun& run) {
         const int s = FindText(u"с ", line);
         if (s == 0)
             continue;
-        const DigitEndedDateHead head = ReadDigitEndedDateHead(line, s + 2, s + 4);
+        const DigitEndedDateHead head = readDigitEndedDateHead(line, s + 2, s + 4);
         // The separator after the year, even when the date column is narrower than usual.
         const int separator = int(line.indexOf(kBrokenBar, qMax(head.yearStart + 4, 1) - 1)) + 1;
         if (separator == 0)
