@@ -9,8 +9,8 @@
 #include "common/Settings.h"
 #include "store/Database.h"
 #include "ui/calc/CalcChartPage.h"
+#include "ui/calc/CalculationWindow.h"
 #include "ui/calc/SeriesChart.h"
-#include "ui/calc/TfrmCalc.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -62,9 +62,9 @@ int main(int argc, char* argv[]) {
         SilentPrompts prompts;
         Clock clock;
         clock.setToday(QDate(2026, 1, 1));
-        TfrmCalc w(db, settings, prompts, clock, RegionalSettings::russian());
+        CalculationWindow w(db, settings, prompts, clock, RegionalSettings::russian());
         w.resize(1200, 800);
-        w.showTab(TfrmCalc::kChart);
+        w.showTab(CalculationWindow::kChart);
         w.show();
         app.processEvents();
         CalcChartPage* page = w.chartPage();

@@ -1,7 +1,9 @@
 // Start-up of the real program on the shipped database, offscreen, to its first painted main window, and the
 // peak memory of that process; beside them an empty window of the same size in a bare Qt program, the floor
 // that any Qt Widgets program pays. The program reports its first paint itself (TARVEL_BENCH_FIRST_PAINT);
-// the time runs from the start of the process to that report. Runs of the two alternate.
+// the time runs from the start of the process to that report. The processor time the process reports with it
+// stays steady on a machine busy with other work, where the wall clock waits for its turn. Runs of the two
+// alternate.
 // Usage: bench_startup [runs]; bench_startup --empty-window is the reference program.
 #include "BenchSupport.h"
 #include "app/FirstPaintReport.h"
@@ -23,6 +25,7 @@ namespace {
 struct Start {
     double ms = 0;
     double peakBytes = 0;
+    double cpuMs = 0;
 };
 
 Start startOnce(const QString& program, const QStringList& arguments, const QString& home) {
@@ -48,9 +51,10 @@ Start startOnce(const QString& program, const QStringList& arguments, const QStr
     Start start;
     start.ms = double(timer.nsecsElapsed()) / 1e6;
     const QList<QByteArray> words = line.trimmed().split(' ');
-    if (words.size() != 2 || words[0] != "first-paint")
+    if (words.size() != 3 || words[0] != "first-paint")
         throw std::runtime_error("unexpected report: " + line.toStdString());
     start.peakBytes = words[1].toDouble();
+    start.cpuMs = words[2].toDouble() / 1000.0;
     if (!process.waitForFinished(30000) || process.exitCode() != 0)
         throw std::runtime_error(program.toStdString() + " did not end after its first paint");
     return start;
@@ -73,22 +77,28 @@ int main(int argc, char* argv[]) {
         if (!QFileInfo::exists(Bench::programBinDir() + QStringLiteral("/data/main.db")))
             throw std::runtime_error("no shipped database beside the program");
         QTemporaryDir home;
-        std::vector<double> times, peaks, emptyTimes, emptyPeaks;
+        std::vector<double> times, peaks, cpus, emptyTimes, emptyPeaks, emptyCpus;
         for (int r = 0; r < runs; ++r) {
             const Start s = startOnce(tarvel, {}, home.path());
             times.push_back(s.ms);
             peaks.push_back(s.peakBytes);
+            cpus.push_back(s.cpuMs);
             const Start e =
                 startOnce(QCoreApplication::applicationFilePath(), {QStringLiteral("--empty-window")}, home.path());
             emptyTimes.push_back(e.ms);
             emptyPeaks.push_back(e.peakBytes);
+            emptyCpus.push_back(e.cpuMs);
         }
         const double time = Bench::median(times), emptyTime = Bench::median(emptyTimes);
         const double peak = Bench::median(peaks), emptyPeak = Bench::median(emptyPeaks);
         const double worstPeak = *std::max_element(peaks.begin(), peaks.end());
+        const double cpu = Bench::median(cpus), emptyCpu = Bench::median(emptyCpus);
         Bench::row(QStringLiteral("Start-up to the first painted main window, shipped database"), Bench::ms(time),
                    Bench::ms(emptyTime) + QStringLiteral(" (empty Qt window)"), Bench::ratio(time, emptyTime),
-                   QStringLiteral("< 500 ms"), time < 500);
+                   QStringLiteral("<= 3x reference"), time <= 3 * emptyTime);
+        Bench::infoRow(QStringLiteral("(processor time of that process to its first paint)"),
+                       Bench::ms(cpu) + QStringLiteral(", ") + Bench::ratio(cpu, emptyCpu),
+                       Bench::ms(emptyCpu) + QStringLiteral(" (empty Qt window)"));
         Bench::row(QStringLiteral("Peak memory of that process (largest of the runs)"), Bench::megabytes(worstPeak),
                    Bench::megabytes(emptyPeak) + QStringLiteral(" (empty Qt window)"), Bench::ratio(peak, emptyPeak),
                    QStringLiteral("< 80 MB"), worstPeak > 0 && worstPeak < 80.0 * 1024 * 1024);

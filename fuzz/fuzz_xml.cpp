@@ -1,4 +1,7 @@
-// The reading of a service answer on arbitrary bytes: no crash, no hang, and only whole, sensible records.
+// The reading of a service answer on arbitrary bytes, as currency rates and as key rates: no crash, no hang, and
+// only whole, sensible records.
+#include "net/KeyRate.h"
+#include "net/Plausibility.h"
 #include "net/RateResponse.h"
 
 #include <cmath>
@@ -14,5 +17,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!rate.date.isValid() || rate.nominal < 1 || !std::isfinite(rate.rate) || rate.rate <= 0)
             std::abort();
     }
+    const KeyRate::Answer k = KeyRate::parse(bytes);
+    if (k.readable != k.problem.isEmpty() || (!k.readable && !k.days.isEmpty()))
+        std::abort();
+    for (const KeyRate::Day& day : k.days) {
+        if (!day.date.isValid() || day.rate.count() <= 0)
+            std::abort();
+    }
+    (void)Plausibility::checkKeyRates(k.days);
     return 0;
 }

@@ -1,27 +1,24 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang (ASan + UBSan) into build-fuzz/ and runs each for the given number of
-# seconds (default 60), starting from the committed seed corpus. New inputs go to build-fuzz/corpus/.
+# Builds the program's core and the libFuzzer targets with clang 14, warnings as errors, AddressSanitizer and
+# UBSan, into build-fuzz/; then runs each target for the given number of seconds (default 60), starting from the
+# committed seed corpus. New inputs go to build-fuzz/corpus/.
 #   tools/fuzz.sh [SECONDS] [TARGET...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
-tools/install-deps.sh debian-packages.txt
-if ! command -v clang++-14 >/dev/null; then
-  [ "$(id -u)" -eq 0 ] && apt-get install -y -qq clang-14 libfuzzer-14-dev || { echo "clang-14 and libfuzzer-14-dev needed" >&2; exit 1; }
-fi
+tools/install-deps.sh debian-packages.txt debian-clang-packages.txt
 # fuzzer-no-link gives the project's own code the coverage counters that guide the fuzzer.
 flags="-fsanitize=address,undefined,fuzzer-no-link -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 -DTARVEL_FUZZ=ON \
-  -DTARVEL_BUILD_TESTS=OFF -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
-cmake --build build-fuzz --parallel "$(nproc)" --target tarvel_core
+  -DTARVEL_WERROR=ON -DTARVEL_BUILD_TESTS=OFF -DCMAKE_CXX_FLAGS="$flags" \
+  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+all_targets=($(sed -n 's/^tarvel_add_fuzzer(\([a-z_]*\) .*/\1/p' fuzz/CMakeLists.txt))
+cmake --build build-fuzz --parallel "$(nproc)" --target "${all_targets[@]}"
 targets=("$@")
-if [ ${#targets[@]} -eq 0 ]; then
-  targets=($(sed -n 's/^tarvel_add_fuzzer(\([a-z_]*\) .*/\1/p' fuzz/CMakeLists.txt))
-fi
+[ ${#targets[@]} -eq 0 ] && targets=("${all_targets[@]}")
 failed=0
 for t in "${targets[@]}"; do
-  cmake --build build-fuzz --parallel "$(nproc)" --target "$t"
   name=${t#fuzz_}
   mkdir -p "build-fuzz/corpus/$name"
   # Seeds: the committed corpus of the target, and the test fixtures it reads.

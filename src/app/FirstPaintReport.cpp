@@ -1,6 +1,7 @@
 #include "FirstPaintReport.h"
 
 #include "platform/MemoryStatus.h"
+#include "platform/ProcessTimes.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -18,7 +19,8 @@ bool FirstPaintReport::eventFilter(QObject* watched, QEvent* event) {
         m_seen = true;
         // Once the whole window is painted and flushed, not when its first widget starts painting.
         QTimer::singleShot(0, this, [] {
-            std::printf("first-paint %llu\n", static_cast<unsigned long long>(MemoryStatus::peakResidentBytes()));
+            std::printf("first-paint %llu %llu\n", static_cast<unsigned long long>(MemoryStatus::peakResidentBytes()),
+                        static_cast<unsigned long long>(ProcessTimes::cpuMicroseconds()));
             std::fflush(stdout);
             QCoreApplication::exit(0);
         });

@@ -35,12 +35,11 @@ int main(int argc, char* argv[]) {
     }
     Database db;
     try {
-        db.open(location.path);
+        AppPaths::openDatabase(db, location, settings);
     } catch (const AppError& e) {
         prompts.message(e.text());
         return 1;
     }
-    AppPaths::rememberDatabase(settings, location.path);
     Clock clock;
     const RegionalSettings regional = RegionalSettings::fromSystem();
     QStringList arguments = QApplication::arguments();

@@ -32,9 +32,10 @@ ConversionResult recordInForce(const SeriesHistory& currency, QDate day, Convers
     if (r.rate.count() <= 0)
         throw AppError(QStringLiteral("В записи от %1 курс равен нулю или не указан: пересчёт невозможен.").arg(date));
     // Rates are not set on weekends and holidays, so a few days' gap is normal; a longer one past what the
-    // updates covered means the newer rates were never fetched.
+    // updates covered means the newer rates were never fetched. A withdrawn currency has no newer rates to fetch:
+    // its notice says why the rate is old.
     const QDate known = currency.knownThrough();
-    if (r.recordDate.daysTo(day) > 10 && (!known.isValid() || day > known))
+    if (r.notice.isEmpty() && r.recordDate.daysTo(day) > 10 && (!known.isValid() || day > known))
         r.warnings.append(OldRateWarning(r.recordDate));
     return r;
 }

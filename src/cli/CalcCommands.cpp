@@ -125,8 +125,12 @@ int runConvert(const CliContext& context) {
         return fail(badDate(o.value(QStringLiteral("--on"))), 2);
     const QString given = o.value(toRoubles ? QStringLiteral("--amount") : QStringLiteral("--roubles"));
     const auto amount = Money::parse(given, context.regional.decimalSeparator);
-    if (!amount)
-        return fail(badAmount(given), 2);
+    if (!amount) {
+        const auto number = parseDecimal(given, context.regional.decimalSeparator);
+        return fail(number && !number->toTenThousandths() ? AmountTooLargeMessage() : badAmount(given), 2);
+    }
+    if (amount->kopecks() < 0)
+        return fail(QStringLiteral("«%1» не является суммой: сумма не может быть отрицательной.").arg(given), 2);
     Database db;
     const auto series = readSeries(context, db, table);
     if (!series)

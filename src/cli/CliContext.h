@@ -8,6 +8,7 @@
 #include <optional>
 
 class Database;
+class HttpClient;
 
 // What every command of tarvel-cli is given.
 struct CliContext {
@@ -22,8 +23,13 @@ void writeErr(const QString& text);
 // Sends what was written to stdout on at once, for a reader that follows the output line by line.
 void flushOut();
 
-// Opens the database of the context; on failure writes the message and returns false.
-bool openDatabase(const CliContext& context, Database& db);
+enum class DatabaseUse { Read, Write };
+// Opens the database of the context, for reading only when the file cannot be changed; a command that writes
+// is refused on such a file with Database::readOnlyNotice(). On failure writes the message and returns false.
+bool openDatabase(const CliContext& context, Database& db, DatabaseUse use = DatabaseUse::Read);
+// What the download and the update begin with: the database to write to and a client with the user's
+// connection settings. On failure writes the message and returns false.
+bool openForTransfer(const CliContext& context, Database& db, HttpClient& client);
 
 // The scheme and host of the central bank's services: --service, else TARVEL_SERVICE, else the bank's own. On a
 // bad address writes the message and gives nothing.

@@ -1,8 +1,14 @@
 #include "CliContext.h"
 
 #include "common/AppError.h"
+#include "common/Settings.h"
+#include "net/ConnectionSettings.h"
+#include "net/HttpClient.h"
 #include "net/RateRequest.h"
+#include "shell/AppPaths.h"
 #include "store/Database.h"
+
+#include <QFileInfo>
 
 #include <cstdio>
 
@@ -20,9 +26,28 @@ void writeErr(const QString& text) {
     std::fwrite(utf8.constData(), 1, size_t(utf8.size()), stderr);
 }
 
-bool openDatabase(const CliContext& context, Database& db) {
+bool openDatabase(const CliContext& context, Database& db, DatabaseUse use) {
+    // A missing file is left to the open, which names it.
+    const QString& path = context.databasePath;
+    const bool readOnly = QFileInfo(path).isFile() && !AppPaths::isWritableDatabase(path);
+    if (readOnly && use == DatabaseUse::Write) {
+        writeErr(Database::readOnlyNotice() + QLatin1Char('\n'));
+        return false;
+    }
     try {
-        db.open(context.databasePath);
+        db.open(path, readOnly ? Database::Access::ReadOnly : Database::Access::ReadWrite);
+        return true;
+    } catch (const AppError& e) {
+        writeErr(e.text() + QLatin1Char('\n'));
+        return false;
+    }
+}
+
+bool openForTransfer(const CliContext& context, Database& db, HttpClient& client) {
+    if (!openDatabase(context, db, DatabaseUse::Write))
+        return false;
+    try {
+        client.setConnectionSettings(StoredConnectionSettings(Settings()));
         return true;
     } catch (const AppError& e) {
         writeErr(e.text() + QLatin1Char('\n'));
@@ -31,7 +56,8 @@ bool openDatabase(const CliContext& context, Database& db) {
 }
 
 std::optional<QString> serviceBaseOrComplain(const QString& given, bool serviceGiven) {
-    const auto base = RateRequest::serviceBase(given);
+    // An empty address given is a mistake, not a wish for the default one.
+    const auto base = serviceGiven && given.trimmed().isEmpty() ? std::nullopt : RateRequest::serviceBase(given);
     if (!base) {
         const QString text = serviceGiven ? given : qEnvironmentVariable(RateRequest::kServiceVariable);
         writeErr(QStringLiteral("Неверный адрес службы «%1»: нужен адрес http или https.\n").arg(text));

@@ -3,8 +3,6 @@
 #include "common/AppError.h"
 #include "common/Clock.h"
 #include "common/Prompts.h"
-#include "common/Settings.h"
-#include "net/ConnectionSettings.h"
 #include "net/RateDownload.h"
 #include "net/RateRequest.h"
 #include "store/Database.h"
@@ -63,6 +61,8 @@ int runDownload(const CliContext& context) {
         writeErr(QStringLiteral("Таблица «%1» не найдена среди таблиц курсов валют.\n").arg(series));
         return 2;
     }
+    if (serviceGiven && !serviceBaseOrComplain(service, serviceGiven))
+        return 2;
     Clock clock;
     // The dates are read as the program reads its date fields, in the Russian form the usage names.
     const RateRequest::Assembled assembled = RateRequest::assemble(DownloadRequest(), code, service, from, to,
@@ -78,15 +78,14 @@ int runDownload(const CliContext& context) {
     }
 
     Database db;
-    if (!openDatabase(context, db))
+    HttpClient client;
+    if (!openForTransfer(context, db, client))
         return 1;
     try {
-        const Settings settings;
-        HttpClient client;
-        client.setConnectionSettings(StoredConnectionSettings(settings));
         TableObject table(db, Layout::Currency, info->name, context.regional, clock);
         table.open();
-        const RateDownloadResult result = DownloadRates(client, assembled.requests, table, prompts, TempXmlPath());
+        const RateDownloadResult result = DownloadRates(client, assembled.requests, table, prompts, TempXmlPath(),
+                                                        AskedDays{assembled.from, assembled.to});
         return result.outcome == RateDownloadOutcome::Processed ? 0 : 1;
     } catch (const AppError& e) {
         writeErr(e.text() + QLatin1Char('\n'));

@@ -70,7 +70,7 @@ int runImport(const CliContext& context) {
         return usage();
 
     Database db;
-    if (!openDatabase(context, db))
+    if (!openDatabase(context, db, DatabaseUse::Write))
         return 1;
     Clock clock;
     IndicatorStore store(db, context.regional, clock);

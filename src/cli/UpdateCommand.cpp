@@ -2,8 +2,6 @@
 
 #include "common/AppError.h"
 #include "common/Clock.h"
-#include "common/Settings.h"
-#include "net/ConnectionSettings.h"
 #include "net/RateRequest.h"
 #include "net/UpdateAllTask.h"
 #include "platform/Interrupt.h"
@@ -42,12 +40,10 @@ int runUpdate(const CliContext& context) {
         return 2;
 
     Database db;
-    if (!openDatabase(context, db))
+    HttpClient client;
+    if (!openForTransfer(context, db, client))
         return 1;
     try {
-        const Settings settings;
-        HttpClient client;
-        client.setConnectionSettings(StoredConnectionSettings(settings));
         Clock clock;
         UpdateAllTask task(db, client, clock, context.regional, *base);
         QObject::connect(&task, &UpdateAllTask::seriesFinished, [&task](int index) {

@@ -89,7 +89,8 @@ int main(int argc, char* argv[]) {
             return 1;
         }
         context.databasePath = location.path;
-        AppPaths::rememberDatabase(settings, location.path);
+        if (!location.readOnly)
+            AppPaths::rememberDatabase(settings, location.path);
     }
     for (const Command& c : kCommands) {
         if (name == QLatin1String(c.name))

@@ -41,6 +41,15 @@ constexpr Settings::Value kValues[] = {
     {Settings::Key::ChartSeries, "ChartSeries", Settings::Kind::Text, nullptr},
     {Settings::Key::ChartFrom, "ChartFrom", Settings::Kind::Text, nullptr},
     {Settings::Key::ChartTo, "ChartTo", Settings::Kind::Text, nullptr},
+    // Printed on the calculations' documents: the case or the parties at the top, the author at the foot.
+    {Settings::Key::CalcCase, "CalcCase", Settings::Kind::Text, nullptr},
+    {Settings::Key::CalcAuthor, "CalcAuthor", Settings::Kind::Text, nullptr},
+    // The interest tab's further debts and options.
+    {Settings::Key::CalcDebts, "CalcDebts", Settings::Kind::Text, nullptr},
+    {Settings::Key::CalcMoratorium, "CalcMoratorium", Settings::Kind::Number, nullptr},
+    {Settings::Key::CalcDistrict, "CalcDistrict", Settings::Kind::Text, nullptr},
+    {Settings::Key::CalcRateOn, "CalcRateOn", Settings::Kind::Text, nullptr},
+    {Settings::Key::CalcActualYear, "CalcActualYear", Settings::Kind::Number, nullptr},
     // The database file chosen at the first start (beside the program, or the user's copy); later starts of the
     // window and of tarvel-cli keep to it while it exists.
     {Settings::Key::Database, "Database", Settings::Kind::Text, nullptr},
@@ -136,6 +145,9 @@ int Settings::number(Key key, int fallback) const {
 }
 
 void Settings::setText(Key key, const QString& value) {
+    // Every start stores its folder: the same text again is no reason to rewrite the file and wait for the disk.
+    if (contains(key) && text(key) == value)
+        return;
     beforeWrite();
     m_settings->setValue(path(key), value);
     sync();

@@ -43,6 +43,13 @@ public:
         ChartSeries,
         ChartFrom,
         ChartTo,
+        CalcCase,
+        CalcAuthor,
+        CalcDebts,
+        CalcMoratorium,
+        CalcDistrict,
+        CalcRateOn,
+        CalcActualYear,
         Database,
         Count
     };

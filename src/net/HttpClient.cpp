@@ -2,9 +2,11 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstring>
+#include <deque>
 
 namespace {
 using SteadyClock = std::chrono::steady_clock;
@@ -14,23 +16,67 @@ void initialiseCurlOnce() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+struct EasyCleanup {
+    void operator()(CURL* h) const { curl_easy_cleanup(h); }
+};
+using EasyHandle = std::unique_ptr<CURL, EasyCleanup>;
+
+struct MultiCleanup {
+    void operator()(CURLM* m) const { curl_multi_cleanup(m); }
+};
+using MultiHandle = std::unique_ptr<CURLM, MultiCleanup>;
+
+// The request's header lines, held for as long as the handle uses them.
+class HeaderList {
+public:
+    HeaderList() = default;
+    ~HeaderList() { curl_slist_free_all(m_list); }
+    HeaderList(const HeaderList&) = delete;
+    HeaderList& operator=(const HeaderList&) = delete;
+    void append(const char* line) { m_list = curl_slist_append(m_list, line); }
+    curl_slist* get() const { return m_list; }
+
+private:
+    curl_slist* m_list = nullptr;
+};
+
+// What arrives, and whether the server still sends: fewer than `stallMinBytes` in the last `stallWindow` (headers
+// count too) ends the transfer. libcurl's own low-speed limit is a rate averaged over a few seconds and ends as a
+// plain timeout; this names the stall and counts bytes.
 struct Transfer {
     QByteArray body;
     qint64 maxSize = 0;
     bool tooLarge = false;
+    qint64 bytes = 0;
+    std::chrono::milliseconds stallWindow{0};
+    qint64 stallMinBytes = 0;
+    SteadyClock::time_point started;
+    std::deque<std::pair<SteadyClock::time_point, qint64>> samples; // of `bytes`, the oldest at most a window back
     bool stalled = false;
-    SteadyClock::time_point lastActivity;
-    std::chrono::milliseconds stallLimit{0};
     const std::atomic<bool>* cancel = nullptr;
     bool cancelled = false;
     const std::function<void(qint64, qint64)>* progress = nullptr;
     curl_off_t reported = -1;
+
+    bool stalls(SteadyClock::time_point now);
 };
+
+bool Transfer::stalls(SteadyClock::time_point now) {
+    const auto step = std::max(stallWindow / 30, std::chrono::milliseconds(10));
+    if (samples.empty() || now - samples.back().first >= step)
+        samples.emplace_back(now, bytes);
+    // The front becomes the newest sample a whole window back.
+    while (samples.size() > 1 && now - samples[1].first >= stallWindow)
+        samples.pop_front();
+    if (now - started < stallWindow || now - samples.front().first < stallWindow)
+        return false;
+    return bytes - samples.front().second < stallMinBytes;
+}
 
 size_t onBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     const size_t length = size * count;
-    t->lastActivity = SteadyClock::now();
+    t->bytes += qint64(length);
     if (t->body.size() + qint64(length) > t->maxSize) {
         t->tooLarge = true;
         return 0; // makes libcurl stop with a write error
@@ -42,7 +88,7 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
 size_t onHeader(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     const size_t length = size * count;
-    t->lastActivity = SteadyClock::now();
+    t->bytes += qint64(length);
     // A status line starts a new response (after a redirect or an authentication round): the body is the last
     // response's alone.
     if (length >= 5 && std::memcmp(data, "HTTP/", 5) == 0)
@@ -60,7 +106,7 @@ int onProgress(void* user, curl_off_t total, curl_off_t received, curl_off_t, cu
         t->reported = received;
         (*t->progress)(qint64(received), qint64(total));
     }
-    if (SteadyClock::now() - t->lastActivity > t->stallLimit) {
+    if (t->stalls(SteadyClock::now())) {
         t->stalled = true;
         return 1;
     }
@@ -70,27 +116,26 @@ int onProgress(void* user, curl_off_t total, curl_off_t received, curl_off_t, cu
 // The transfer through the multi interface, waking at least every 50 ms, so that the progress call, and with
 // it a cancel, comes at once even while the server sends nothing (the easy interface waits up to a second).
 CURLcode perform(CURL* h) {
-    CURLM* multi = curl_multi_init();
+    const MultiHandle multi(curl_multi_init());
     if (!multi)
         return CURLE_OUT_OF_MEMORY;
-    curl_multi_add_handle(multi, h);
+    curl_multi_add_handle(multi.get(), h);
     CURLcode result = CURLE_OK;
     int running = 1;
     while (running > 0) {
-        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+        if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
             result = CURLE_FAILED_INIT;
             break;
         }
         if (running > 0)
-            curl_multi_poll(multi, nullptr, 0, 50, nullptr);
+            curl_multi_poll(multi.get(), nullptr, 0, 50, nullptr);
     }
     int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+    while (CURLMsg* message = curl_multi_info_read(multi.get(), &left)) {
         if (message->msg == CURLMSG_DONE && message->easy_handle == h)
             result = message->data.result;
     }
-    curl_multi_remove_handle(multi, h);
-    curl_multi_cleanup(multi);
+    curl_multi_remove_handle(multi.get(), h);
     return result;
 }
 
@@ -206,46 +251,42 @@ void HttpClient::setConnectionSettings(const ConnectionSettings& settings) {
     m_settings = settings;
 }
 
-DownloadResult HttpClient::get(const DownloadRequest& request) const {
-    const ConnectionSettings connection = connectionSettings();
-    DownloadResult result;
-    CURL* h = curl_easy_init();
-    if (!h) {
-        result.errorString = QStringLiteral("libcurl could not start a transfer");
-        return result;
-    }
-    Transfer t;
-    t.maxSize = request.maxSize;
-    t.stallLimit = std::chrono::milliseconds(request.stallTimeoutMs);
-    t.lastActivity = SteadyClock::now();
-    t.cancel = request.cancel;
-    t.progress = &request.progress;
-
-    char errorBuffer[CURL_ERROR_SIZE] = {};
-    Options o{h, {}};
+namespace {
+// The address, the client's headers, the body of a POST, and how redirects are followed.
+void setRequest(Options& o, const DownloadRequest& request, HeaderList& headers) {
+    CURL* h = o.handle;
     o.text(CURLOPT_URL, request.url.toUtf8());
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(h, CURLOPT_MAXREDIRS, long(request.maxRedirects));
-    curl_easy_setopt(h, CURLOPT_USERAGENT, userAgent());
-    const QByteArray accept = QByteArray("Accept: ") + acceptValue();
-    curl_slist* headers = curl_slist_append(nullptr, accept.constData());
+    curl_easy_setopt(h, CURLOPT_USERAGENT, HttpClient::userAgent());
+    headers.append(QByteArray(QByteArray("Accept: ") + HttpClient::acceptValue()).constData());
     for (const QByteArray& line : request.headers)
-        headers = curl_slist_append(headers, line.constData());
+        headers.append(line.constData());
     if (!request.postBody.isNull()) {
         // The body goes with the request: no waiting for a 100 Continue that small servers never send.
-        headers = curl_slist_append(headers, "Expect:");
+        headers.append("Expect:");
         curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.postBody.size()));
         curl_easy_setopt(h, CURLOPT_POSTFIELDS, request.postBody.constData());
         // A moved SOAP service must get the call again: by default a 301 or 302 turns it into a GET without it.
         curl_easy_setopt(h, CURLOPT_POSTREDIR, long(CURL_REDIR_POST_ALL));
     }
-    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(h, CURLOPT_SHARE, m_shared->share);
-    curl_easy_setopt(h, CURLOPT_COOKIEFILE, ""); // cookie engine on, in memory
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+#ifdef Q_OS_WIN
+    curl_easy_setopt(h, CURLOPT_SSL_OPTIONS, long(CURLSSLOPT_NATIVE_CA));
+#endif
+}
+
+// The time and size limits, and the callbacks that gather the body and watch for a stall or a cancel.
+void setLimitsAndCallbacks(CURL* h, const DownloadRequest& request, Transfer& t) {
+    t.maxSize = request.maxSize;
+    t.stallWindow = std::chrono::milliseconds(request.stallTimeoutMs);
+    t.stallMinBytes = request.stallMinBytes;
+    t.started = SteadyClock::now();
+    t.cancel = request.cancel;
+    t.progress = &request.progress;
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, long(request.connectTimeoutMs));
     curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, long(request.totalTimeoutMs));
     curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(request.maxSize));
@@ -256,12 +297,11 @@ DownloadResult HttpClient::get(const DownloadRequest& request) const {
     curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &onProgress);
     curl_easy_setopt(h, CURLOPT_XFERINFODATA, &t);
     curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-#ifdef Q_OS_WIN
-    curl_easy_setopt(h, CURLOPT_SSL_OPTIONS, long(CURLSSLOPT_NATIVE_CA));
-#endif
-    applyConnection(o, connection);
+}
 
-    const CURLcode code = perform(h);
+// The server's and the proxy's answers as the handle saw them.
+void readStatuses(CURL* h, CURLcode code, const ConnectionSettings& connection, const DownloadRequest& request,
+                  DownloadResult& result) {
     long status = 0;
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
     result.httpStatus = int(status);
@@ -280,32 +320,57 @@ DownloadResult HttpClient::get(const DownloadRequest& request) const {
     // Read even when the proxy reset the connection after its answer, before it took a POST body.
     else if (viaHttpProxy && (status == 407 || (status == 401 && proxyCredentials && plainHttp)))
         result.proxyAuthDenied = int(status);
-    result.errorString = QString::fromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(code));
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(h);
+}
 
+DownloadResult::Status classify(CURLcode code, const Transfer& t, int httpStatus) {
     using S = DownloadResult::Status;
-    if (code == CURLE_OK) {
-        if (status >= 200 && status < 300) {
-            result.status = S::Success;
-            result.data = std::move(t.body);
-            result.errorString.clear();
-        } else {
-            result.status = S::HttpError;
-            result.errorString = QStringLiteral("HTTP status %1").arg(status);
-        }
-    } else if (t.cancelled) {
-        result.status = S::Cancelled;
-    } else if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
-        result.status = S::TooLarge;
-    } else if (t.stalled) {
-        result.status = S::Stalled;
-    } else if (code == CURLE_OPERATION_TIMEDOUT) {
-        result.status = S::Timeout;
-    } else if (code == CURLE_TOO_MANY_REDIRECTS) {
-        result.status = S::TooManyRedirects;
-    } else {
-        result.status = S::ConnectionFailed;
+    if (code == CURLE_OK)
+        return httpStatus >= 200 && httpStatus < 300 ? S::Success : S::HttpError;
+    if (t.cancelled)
+        return S::Cancelled;
+    if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
+        return S::TooLarge;
+    if (t.stalled)
+        return S::Stalled;
+    if (code == CURLE_OPERATION_TIMEDOUT)
+        return S::Timeout;
+    if (code == CURLE_TOO_MANY_REDIRECTS)
+        return S::TooManyRedirects;
+    // Less than the announced length, or the connection lost once the answer had begun.
+    if (code == CURLE_PARTIAL_FILE || (code == CURLE_RECV_ERROR && httpStatus > 0))
+        return S::Truncated;
+    return S::ConnectionFailed;
+}
+} // namespace
+
+DownloadResult HttpClient::get(const DownloadRequest& request) const {
+    const ConnectionSettings connection = connectionSettings();
+    DownloadResult result;
+    const EasyHandle handle(curl_easy_init());
+    if (!handle) {
+        result.errorString = QStringLiteral("libcurl could not start a transfer");
+        return result;
     }
+    CURL* h = handle.get();
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
+    Options o{h, {}};
+    HeaderList headers;
+    Transfer t;
+    setRequest(o, request, headers);
+    setLimitsAndCallbacks(h, request, t);
+    curl_easy_setopt(h, CURLOPT_SHARE, m_shared->share);
+    curl_easy_setopt(h, CURLOPT_COOKIEFILE, ""); // cookie engine on, in memory
+    applyConnection(o, connection);
+
+    const CURLcode code = perform(h);
+    readStatuses(h, code, connection, request, result);
+    result.status = classify(code, t, result.httpStatus);
+    if (result.status == DownloadResult::Status::Success)
+        result.data = std::move(t.body);
+    else if (result.status == DownloadResult::Status::HttpError)
+        result.errorString = QStringLiteral("HTTP status %1").arg(result.httpStatus);
+    else
+        result.errorString = QString::fromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(code));
     return result;
 }

@@ -46,7 +46,8 @@ struct DownloadRequest {
     QByteArray postBody;          // null: a GET
     QList<QByteArray> headers;    // further request header lines, "Name: value"
     int connectTimeoutMs = 30'000; // connecting, proxy and SOCKS negotiation included
-    int stallTimeoutMs = 60'000;   // no data at all for this long
+    int stallTimeoutMs = 30'000;   // fewer than stallMinBytes in this long: the server is taken for silent
+    qint64 stallMinBytes = 100;
     int totalTimeoutMs = 600'000;  // the whole transfer: a server that drips its answer never holds the command
     qint64 maxSize = 32 * 1024 * 1024;
     int maxRedirects = 5;
@@ -57,7 +58,17 @@ struct DownloadRequest {
 };
 
 struct DownloadResult {
-    enum class Status { Success, ConnectionFailed, Timeout, Stalled, TooLarge, TooManyRedirects, HttpError, Cancelled };
+    enum class Status {
+        Success,
+        ConnectionFailed,
+        Timeout,
+        Stalled,
+        TooLarge,
+        TooManyRedirects,
+        HttpError,
+        Cancelled,
+        Truncated, // the connection ended before the whole answer came
+    };
     Status status = Status::ConnectionFailed;
     int httpStatus = 0;
     int proxyStatus = 0;       // the HTTP proxy's answer to a tunnel request, 0 without one

@@ -39,64 +39,85 @@ std::optional<Fixed4> readRate(const QString& text) {
 }
 } // namespace
 
-Answer parse(const QByteArray& document) {
-    Answer answer;
-    const QString noData = QStringLiteral("ответ не содержит данных о ключевой ставке");
-    QXmlStreamReader xml(document);
-    std::optional<QString> dt, rate;
-    bool inRecord = false;
-    // Only the records of the method's result count: any other well-formed page (a proxy's, the currency
-    // service's) would otherwise read as a key rate with nothing new.
-    bool resultSeen = false;
-    int depth = 0;
-    int resultDepth = 0; // of the open result element, 0 outside it
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement()) {
-            ++depth;
-            const QStringView name = xml.name();
-            if (name == QLatin1String("Fault")) {
-                answer.problem = QStringLiteral("служба ответила ошибкой");
-                return answer;
-            }
-            if (resultDepth == 0 && (name == QLatin1String("KeyRateXMLResult") || name == QLatin1String("KeyRate"))) {
-                resultDepth = depth;
-                resultSeen = true;
-            } else if (resultDepth > 0 && name == QLatin1String("KR")) {
-                inRecord = true;
-                dt.reset();
-                rate.reset();
-            } else if (inRecord && name == QLatin1String("DT")) {
-                dt = xml.readElementText();
-                --depth; // the reader stands on the end tag
-            } else if (inRecord && name == QLatin1String("Rate")) {
-                rate = xml.readElementText();
-                --depth;
-            }
-        } else if (xml.isEndElement()) {
-            if (depth == resultDepth)
-                resultDepth = 0;
-            --depth;
-            if (!inRecord || xml.name() != QLatin1String("KR"))
-                continue;
-            inRecord = false;
-            const auto day = dt ? readDay(*dt) : std::nullopt;
-            const auto value = rate ? readRate(*rate) : std::nullopt;
-            if (!day || !value || value->count() <= 0) {
-                answer.problem = QStringLiteral("в ответе неверная запись ключевой ставки");
-                answer.days.clear();
-                return answer;
-            }
-            answer.days.append({*day, *value});
+namespace {
+// The answer read element by element. Only the records of the method's result count: any other well-formed page
+// (a proxy's, the currency service's) would otherwise read as a key rate with nothing new.
+class AnswerReader {
+public:
+    explicit AnswerReader(const QByteArray& document) : m_xml(document) {}
+
+    Answer read() {
+        while (!m_xml.atEnd() && m_answer.problem.isEmpty()) {
+            m_xml.readNext();
+            if (m_xml.isStartElement())
+                onStart();
+            else if (m_xml.isEndElement())
+                onEnd();
+        }
+        if (m_answer.problem.isEmpty() && (m_xml.hasError() || !m_resultSeen))
+            fail(QStringLiteral("ответ не содержит данных о ключевой ставке"));
+        m_answer.readable = m_answer.problem.isEmpty();
+        return m_answer;
+    }
+
+private:
+    void fail(const QString& problem) {
+        m_answer.problem = problem;
+        m_answer.days.clear();
+    }
+
+    void onStart() {
+        ++m_depth;
+        const QStringView name = m_xml.name();
+        if (name == QLatin1String("Fault")) {
+            fail(QStringLiteral("служба ответила ошибкой"));
+        } else if (m_resultDepth == 0 &&
+                   (name == QLatin1String("KeyRateXMLResult") || name == QLatin1String("KeyRate"))) {
+            m_resultDepth = m_depth;
+            m_resultSeen = true;
+        } else if (m_resultDepth > 0 && name == QLatin1String("KR")) {
+            m_inRecord = true;
+            m_dt.reset();
+            m_rate.reset();
+        } else if (m_inRecord && name == QLatin1String("DT")) {
+            m_dt = m_xml.readElementText();
+            --m_depth; // the reader stands on the end tag
+        } else if (m_inRecord && name == QLatin1String("Rate")) {
+            m_rate = m_xml.readElementText();
+            --m_depth;
         }
     }
-    if (xml.hasError() || !resultSeen) {
-        answer.problem = noData;
-        answer.days.clear();
-        return answer;
+
+    void onEnd() {
+        if (m_depth == m_resultDepth)
+            m_resultDepth = 0;
+        --m_depth;
+        if (m_inRecord && m_xml.name() == QLatin1String("KR"))
+            endRecord();
     }
-    answer.readable = true;
-    return answer;
+
+    void endRecord() {
+        m_inRecord = false;
+        const auto day = m_dt ? readDay(*m_dt) : std::nullopt;
+        const auto value = m_rate ? readRate(*m_rate) : std::nullopt;
+        if (!day || !value || value->count() <= 0)
+            fail(QStringLiteral("в ответе неверная запись ключевой ставки"));
+        else
+            m_answer.days.append({*day, *value});
+    }
+
+    QXmlStreamReader m_xml;
+    Answer m_answer;
+    std::optional<QString> m_dt, m_rate; // of the open KR element
+    bool m_inRecord = false;
+    bool m_resultSeen = false;
+    int m_depth = 0;
+    int m_resultDepth = 0; // of the open result element, 0 outside it
+};
+} // namespace
+
+Answer parse(const QByteArray& document) {
+    return AnswerReader(document).read();
 }
 
 QDate joinDay() {

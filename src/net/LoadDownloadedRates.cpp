@@ -1,5 +1,6 @@
 #include "LoadDownloadedRates.h"
 
+#include "Plausibility.h"
 #include "RateResponse.h"
 #include "SeriesCoverage.h"
 #include "common/AppError.h"
@@ -7,9 +8,10 @@
 #include "common/Prompts.h"
 #include "store/Database.h"
 #include "store/TableObject.h"
-#include "store/UpdateSource.h"
 
 #include <QFile>
+
+#include <algorithm>
 
 #include <optional>
 
@@ -22,28 +24,28 @@ QString SkippedRecordsMessage(int count) {
     return QStringLiteral("Пропущено записей с неверными данными: %1.").arg(count);
 }
 
-void AppendMissingRates(TableObject& table, const QList<DownloadedRate>& rates, int& added) {
-    QuietControls quiet(table);
-    try {
-        for (const DownloadedRate& rate : rates) {
-            if (table.countByDate(rate.date) != 0)
-                continue;
-            table.append();
-            table.setDate(u"CURDATE", rate.date);
-            table.setInteger(u"UPD", int(UpdateSource::Internet));
-            table.setInteger(u"NOMINAL", rate.nominal);
-            table.setFloat(u"KURS", rate.rate);
-            table.post();
-            ++added;
-        }
-        table.endPending();
-    } catch (...) {
-        table.cancel();
-        throw;
-    }
+QString OutsideRecordsMessage(int count) {
+    return QStringLiteral("Пропущено записей вне запрошенного периода: %1.").arg(count);
 }
 
-LoadedRates LoadDownloadedRates(TableObject& table, Prompts& prompts, const QString& path) {
+QString RefusedAnswerMessage(const QString& refusal) {
+    QString text = refusal;
+    if (!text.isEmpty())
+        text[0] = text[0].toUpper();
+    return text + QStringLiteral(".\nДанные не загружены.");
+}
+
+void AppendMissingRates(TableObject& table, const QList<DownloadedRate>& rates, int& added) {
+    AppendMissingDates(
+        table, rates,
+        [](TableObject& t, const DownloadedRate& rate) {
+            t.setInteger(u"NOMINAL", rate.nominal);
+            t.setFloat(u"KURS", rate.rate);
+        },
+        added);
+}
+
+LoadedRates LoadDownloadedRates(TableObject& table, Prompts& prompts, const QString& path, AskedDays asked) {
     if (table.layout() != Layout::Currency)
         throw AppError(QStringLiteral("Таблица «%1» не содержит курсов валют.").arg(table.tableName()));
     QFile file(path);
@@ -51,10 +53,10 @@ LoadedRates LoadDownloadedRates(TableObject& table, Prompts& prompts, const QStr
         throw AppError(QStringLiteral("Не удалось открыть файл «%1»: %2").arg(path, file.errorString()));
     const QByteArray answer = file.readAll();
     file.close();
-    return LoadDownloadedAnswer(table, prompts, answer);
+    return LoadDownloadedAnswer(table, prompts, answer, asked);
 }
 
-LoadedRates LoadDownloadedAnswer(TableObject& table, Prompts& prompts, const QByteArray& answer) {
+LoadedRates LoadDownloadedAnswer(TableObject& table, Prompts& prompts, const QByteArray& answer, AskedDays asked) {
     if (table.layout() != Layout::Currency)
         throw AppError(QStringLiteral("Таблица «%1» не содержит курсов валют.").arg(table.tableName()));
     const RateResponse response = ParseRateResponse(answer);
@@ -66,7 +68,13 @@ LoadedRates LoadDownloadedAnswer(TableObject& table, Prompts& prompts, const QBy
     }
     loaded.rateData = true;
     loaded.skipped = response.skipped;
+    const QList<DownloadedRate> rates = WithinAskedDays(response.records, asked, loaded.outside);
     table.open();
+    if (const auto refusal = Plausibility::checkCurrencyRates(table, rates)) {
+        loaded.refusal = *refusal;
+        prompts.message(RefusedAnswerMessage(*refusal));
+        return loaded;
+    }
     Database& db = table.database();
     const QString name = table.tableName();
     const auto nothingWritten = [&] { return QStringLiteral("в таблицу «%1» ничего не записано").arg(name); };
@@ -78,7 +86,7 @@ LoadedRates LoadDownloadedAnswer(TableObject& table, Prompts& prompts, const QBy
     }
     {
         try {
-            AppendMissingRates(table, response.records, loaded.added);
+            AppendMissingRates(table, rates, loaded.added);
         } catch (const DatabaseError& e) {
             // What was stored before the failure stays, when the database still takes it.
             bool kept = loaded.added > 0;
@@ -111,8 +119,12 @@ LoadedRates LoadDownloadedAnswer(TableObject& table, Prompts& prompts, const QBy
             throw DatabaseError::explained(QStringLiteral("Курсы не сохранены"), nothingWritten(), e);
         }
     }
-    RecordCoveredThrough(db, name, AnswerLastDay(answer), Clock().today());
+    // An answer covers no day beyond the asked ones, whatever it names.
+    const QDate covered = AnswerLastDay(answer);
+    RecordCoveredThrough(db, name, asked.to.isValid() ? std::min(covered, asked.to) : covered, Clock().today());
     if (loaded.skipped > 0)
         prompts.message(SkippedRecordsMessage(loaded.skipped));
+    if (loaded.outside > 0)
+        prompts.message(OutsideRecordsMessage(loaded.outside));
     return loaded;
 }

@@ -1,5 +1,7 @@
 #include "RateDownload.h"
 
+#include "Plausibility.h"
+#include "RateResponse.h"
 #include "common/AppError.h"
 #include "common/Prompts.h"
 
@@ -33,13 +35,15 @@ QString TransferFailureCause(const DownloadResult& result) {
     case S::Timeout:
         return QStringLiteral("истекло время ожидания");
     case S::Stalled:
-        return QStringLiteral("сервер перестал отвечать");
+        return QStringLiteral("сервер не отвечает");
     case S::TooLarge:
         return QStringLiteral("ответ слишком велик");
     case S::TooManyRedirects:
         return QStringLiteral("слишком много перенаправлений");
     case S::Cancelled:
         return QStringLiteral("отменено");
+    case S::Truncated:
+        return QStringLiteral("ответ сервера оборван");
     }
     return QString();
 }
@@ -65,7 +69,7 @@ QString CachedTempXmlPath() {
 }
 
 RateDownloadResult ProcessRateResponse(const QByteArray& body, TableObject& table, Prompts& prompts,
-                                       const QString& tempPath) {
+                                       const QString& tempPath, AskedDays asked) {
     RateDownloadResult result;
     // The copy of the answer is for the user to look at; a folder that takes no file must not stop the download.
     const QString cached = CachedTempXmlPath();
@@ -83,22 +87,44 @@ RateDownloadResult ProcessRateResponse(const QByteArray& body, TableObject& tabl
         }
     }
     if (result.savedAt.isEmpty())
-        result.loaded = LoadDownloadedAnswer(table, prompts, body + '\n');
+        result.loaded = LoadDownloadedAnswer(table, prompts, body + '\n', asked);
     else
-        result.loaded = LoadDownloadedRates(table, prompts, result.savedAt);
-    result.outcome = result.loaded.rateData ? RateDownloadOutcome::Processed : RateDownloadOutcome::NotRateData;
+        result.loaded = LoadDownloadedRates(table, prompts, result.savedAt, asked);
+    if (!result.loaded.rateData)
+        result.outcome = RateDownloadOutcome::NotRateData;
+    else if (!result.loaded.refusal.isEmpty())
+        result.outcome = RateDownloadOutcome::Refused;
+    else
+        result.outcome = RateDownloadOutcome::Processed;
     return result;
 }
 
 RateDownloadResult ProcessRateResponses(const QList<QByteArray>& bodies, TableObject& table, Prompts& prompts,
-                                        const QString& tempPath) {
+                                        const QString& tempPath, AskedDays asked) {
     RateDownloadResult total;
     total.outcome = RateDownloadOutcome::Processed;
     total.loaded.rateData = true;
+    if (bodies.size() > 1) {
+        // Checked together first: a later answer's refusal must not leave the earlier ones stored.
+        QList<DownloadedRate> all;
+        int outside = 0;
+        for (const QByteArray& body : bodies)
+            all.append(WithinAskedDays(ParseRateResponse(body).records, asked, outside));
+        table.open();
+        if (const auto refusal = Plausibility::checkCurrencyRates(table, all)) {
+            prompts.message(RefusedAnswerMessage(*refusal));
+            total.outcome = RateDownloadOutcome::Refused;
+            total.loaded.refusal = *refusal;
+            return total;
+        }
+    }
     for (const QByteArray& body : bodies) {
-        const RateDownloadResult one = ProcessRateResponse(body, table, prompts, tempPath);
+        const RateDownloadResult one = ProcessRateResponse(body, table, prompts, tempPath, asked);
         total.loaded.added += one.loaded.added;
         total.loaded.skipped += one.loaded.skipped;
+        total.loaded.outside += one.loaded.outside;
+        if (total.loaded.refusal.isEmpty())
+            total.loaded.refusal = one.loaded.refusal;
         total.loaded.rateData = total.loaded.rateData && one.loaded.rateData;
         if (one.outcome != RateDownloadOutcome::Processed)
             total.outcome = one.outcome;
@@ -108,7 +134,7 @@ RateDownloadResult ProcessRateResponses(const QList<QByteArray>& bodies, TableOb
 }
 
 RateDownloadResult DownloadRates(const HttpClient& client, const QList<DownloadRequest>& requests, TableObject& table,
-                                 Prompts& prompts, const QString& tempPath) {
+                                 Prompts& prompts, const QString& tempPath, AskedDays asked) {
     QList<QByteArray> answers;
     DownloadResult transfer;
     for (const DownloadRequest& request : requests) {
@@ -121,7 +147,7 @@ RateDownloadResult DownloadRates(const HttpClient& client, const QList<DownloadR
         }
         answers.append(transfer.data);
     }
-    RateDownloadResult result = ProcessRateResponses(answers, table, prompts, tempPath);
+    RateDownloadResult result = ProcessRateResponses(answers, table, prompts, tempPath, asked);
     result.transfer = std::move(transfer);
     return result;
 }

@@ -25,7 +25,7 @@ QString CachedTempXmlPath();
 // Replaces the file with the answer followed by one line break.
 void SaveResponse(const QByteArray& body, const QString& path);
 
-enum class RateDownloadOutcome { Processed, ConnectionFailed, NotRateData };
+enum class RateDownloadOutcome { Processed, ConnectionFailed, NotRateData, Refused };
 
 struct RateDownloadResult {
     RateDownloadOutcome outcome = RateDownloadOutcome::ConnectionFailed;
@@ -35,22 +35,22 @@ struct RateDownloadResult {
 };
 
 // The processing phase: saves the answer (in the cache folder when the given path takes no file) and appends
-// the missing dates to the table.
+// the missing dates within the asked days to the table.
 RateDownloadResult ProcessRateResponse(const QByteArray& body, TableObject& table, Prompts& prompts,
-                                       const QString& tempPath);
+                                       const QString& tempPath, AskedDays asked = {});
 
 // The processing phase of several answers of one download (a range across a change of the currency's code), in
 // their order; the saved answer is the last. The result adds up their counts; it is Processed when every answer
-// was rate data.
+// was rate data. An implausible rate in any of them refuses them all.
 RateDownloadResult ProcessRateResponses(const QList<QByteArray>& bodies, TableObject& table, Prompts& prompts,
-                                        const QString& tempPath);
+                                        const QString& tempPath, AskedDays asked = {});
 
 // The whole download without windows, on the calling thread: the transfers (a failure shows the connection
 // message and leaves the table and the saved answer alone: nothing is stored before every answer is in), then
 // the processing phase.
 RateDownloadResult DownloadRates(const HttpClient& client, const QList<DownloadRequest>& requests, TableObject& table,
-                                 Prompts& prompts, const QString& tempPath);
+                                 Prompts& prompts, const QString& tempPath, AskedDays asked = {});
 inline RateDownloadResult DownloadRates(const HttpClient& client, const DownloadRequest& request, TableObject& table,
-                                        Prompts& prompts, const QString& tempPath) {
-    return DownloadRates(client, QList<DownloadRequest>{request}, table, prompts, tempPath);
+                                        Prompts& prompts, const QString& tempPath, AskedDays asked = {}) {
+    return DownloadRates(client, QList<DownloadRequest>{request}, table, prompts, tempPath, asked);
 }

@@ -123,6 +123,8 @@ Assembled assemble(const DownloadRequest& limits, const std::optional<QString>& 
         out.problem = Problem::BadDate;
         return out;
     }
+    out.from = *from;
+    out.to = *to;
     for (const CodeSpan& span : codeSpansOfCode(*code, *from, *to)) {
         DownloadRequest request = limits;
         request.url = url(*base, span.from, span.to, span.code);

@@ -53,6 +53,8 @@ struct Assembled {
     Problem problem = Problem::None;
     // Only without a problem: one request, or one per code where the range crosses a change of the code.
     QList<DownloadRequest> requests;
+    QDate from; // the days asked, as read from the fields
+    QDate to;
     bool ok() const { return problem == Problem::None; }
 };
 // The requests of one download: the limits of `limits`, the series' code, the service (serviceBase's choice),

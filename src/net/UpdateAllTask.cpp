@@ -3,6 +3,7 @@
 #include "DownloadTask.h"
 #include "KeyRate.h"
 #include "LoadDownloadedRates.h"
+#include "Plausibility.h"
 #include "RateDownload.h"
 #include "RateRequest.h"
 #include "RateResponse.h"
@@ -12,7 +13,6 @@
 #include "store/IsoDate.h"
 #include "store/Series.h"
 #include "store/TableObject.h"
-#include "store/UpdateSource.h"
 
 #include <QTimer>
 
@@ -47,23 +47,17 @@ const QList<UpdatedSeries>& updatedSeries() {
 const QDate kFirstRateDay(1992, 7, 1);
 
 void appendRateChanges(TableObject& table, const QList<KeyRate::Day>& changes, int& added) {
-    QuietControls quiet(table);
-    try {
-        for (const KeyRate::Day& day : changes) {
-            if (table.countByDate(day.date) != 0)
-                continue;
-            table.append();
-            table.setDate(u"CURDATE", day.date);
-            table.setFixed4(u"RAZMER", day.rate);
-            table.setInteger(u"UPD", int(UpdateSource::Internet));
-            table.post();
-            ++added;
-        }
-        table.endPending();
-    } catch (...) {
-        table.cancel();
-        throw;
-    }
+    AppendMissingDates(
+        table, changes, [](TableObject& t, const KeyRate::Day& day) { t.setFixed4(u"RAZMER", day.rate); }, added);
+}
+
+// An engine failure in the store's Russian words, the engine's text after them.
+QString storeFailureCause(const AppError& e) {
+    const auto* db = dynamic_cast<const DatabaseError*>(&e);
+    if (!db || e.text() != db->engineText())
+        return e.text(); // said in Russian already
+    const QString cause = db->cause();
+    return DatabaseError::compose(cause.isEmpty() ? QStringLiteral("ошибка базы данных") : cause, db->engineText());
 }
 } // namespace
 
@@ -83,6 +77,8 @@ QString SeriesUpdateResult::outcomeText() const {
                                                  : QStringLiteral("нет новых данных");
         if (skipped > 0)
             text += QStringLiteral(", пропущено записей с неверными данными: %1").arg(skipped);
+        if (outside > 0)
+            text += QStringLiteral(", пропущено записей вне запрошенного периода: %1").arg(outside);
         return text;
     }
     case Outcome::Cancelled:
@@ -202,7 +198,7 @@ std::unique_ptr<UpdateAllTask::Fetch> UpdateAllTask::plan(int index) {
         fetch->steps.clear();
         fetch->from = fetch->to = QDate(); // nothing was asked
         fetch->ended = SeriesUpdateResult::Outcome::Failed;
-        fetch->cause = e.text();
+        fetch->cause = storeFailureCause(e);
     }
     if (fetch->steps.isEmpty())
         fetch->done = true;
@@ -255,6 +251,7 @@ void UpdateAllTask::store() {
     const UpdatedSeries& series = updatedSeries()[m_index];
     SeriesUpdateResult& result = m_results[m_index];
     int added = 0;
+    const AskedDays asked{result.from, result.to};
     try {
         // The table is read whole only when the answer brings something: a series current but for a weekend
         // asks a day with no rate.
@@ -267,11 +264,15 @@ void UpdateAllTask::store() {
                     endSeries(SeriesUpdateResult::Outcome::Failed, NoRatesCause());
                     return;
                 }
-                rates.append(response.records);
+                rates.append(WithinAskedDays(response.records, asked, result.outside));
                 result.skipped += response.skipped;
             }
             if (!rates.isEmpty()) {
                 table.open();
+                if (const auto refusal = Plausibility::checkCurrencyRates(table, rates)) {
+                    endSeries(SeriesUpdateResult::Outcome::Failed, *refusal);
+                    return;
+                }
                 Database::Transaction transaction(m_db);
                 AppendMissingRates(table, rates, added);
                 transaction.commit();
@@ -282,7 +283,12 @@ void UpdateAllTask::store() {
                 endSeries(SeriesUpdateResult::Outcome::Failed, answer.problem);
                 return;
             }
-            const QList<KeyRate::Day> changes = KeyRate::changePoints(answer.days, m_current->inForce, result.from);
+            const QList<KeyRate::Day> days = WithinAskedDays(answer.days, asked, result.outside);
+            if (const auto refusal = Plausibility::checkKeyRates(days)) {
+                endSeries(SeriesUpdateResult::Outcome::Failed, *refusal);
+                return;
+            }
+            const QList<KeyRate::Day> changes = KeyRate::changePoints(days, m_current->inForce, result.from);
             if (!changes.isEmpty()) {
                 table.open();
                 Database::Transaction transaction(m_db);
@@ -295,7 +301,7 @@ void UpdateAllTask::store() {
         RecordCoveredThrough(m_db, series.table, m_current->to, m_clock.today());
     } catch (const AppError& e) {
         // The transaction is undone: the series stays as it was.
-        endSeries(SeriesUpdateResult::Outcome::Failed, e.text());
+        endSeries(SeriesUpdateResult::Outcome::Failed, storeFailureCause(e));
         return;
     }
     result.added = added;
@@ -318,7 +324,7 @@ void UpdateAllTask::endSeries(SeriesUpdateResult::Outcome outcome, const QString
     result.outcome = outcome;
     result.cause = cause;
     if (!result.stored()) {
-        result.added = result.skipped = 0; // nothing of the series was stored
+        result.added = result.skipped = result.outside = 0; // nothing of the series was stored
         result.firstAdded = result.lastAdded = QDate();
     }
     emit seriesFinished(m_index);

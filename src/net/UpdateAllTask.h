@@ -27,11 +27,12 @@ struct SeriesUpdateResult {
     QDate lastAdded;
     int added = 0;
     int skipped = 0; // records of the answer that did not read whole and were left out
+    int outside = 0; // records dated outside the days asked, left out
     Outcome outcome = Outcome::Waiting;
     QString cause; // the failure's
     bool stored() const { return outcome == Outcome::Added || outcome == Outcome::NothingNew; }
     // Stored, and nothing of the answer left out.
-    bool succeeded() const { return stored() && skipped == 0; }
+    bool succeeded() const { return stored() && skipped == 0 && outside == 0; }
     // The first and last date added, «01.12.2026 – 12.12.2026»; empty when nothing was added.
     QString rangeText() const;
     // «добавлено 12», «нет новых данных», «отменено», or the failure's cause.

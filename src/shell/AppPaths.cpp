@@ -1,6 +1,7 @@
 #include "AppPaths.h"
 
 #include "common/Settings.h"
+#include "store/Database.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -125,7 +126,7 @@ DatabaseLocation locateDatabase(const QString& programDir, const QStringList& re
                 false};
     const QString userCopy = QDir::cleanPath(userDataDir + QStringLiteral("/main.db"));
     if (QFileInfo::exists(userCopy))
-        return {userCopy, {}, false};
+        return {userCopy, {}, false, !writable(userCopy)};
 
     QString shipped;
     for (const QString& dir : resourceDirs) {
@@ -174,5 +175,12 @@ void rememberDatabase(Settings& settings, const QString& path) {
     const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     if (settings.text(Settings::Key::Database) != absolute)
         settings.setText(Settings::Key::Database, absolute);
+}
+
+void openDatabase(Database& db, const DatabaseLocation& location, Settings& settings) {
+    db.open(location.path, location.readOnly ? Database::Access::ReadOnly : Database::Access::ReadWrite);
+    // A file that cannot be changed now may be again at a later start; the choice stays what it was.
+    if (!location.readOnly)
+        rememberDatabase(settings, location.path);
 }
 } // namespace AppPaths

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class Database;
 class Settings;
 
 // Where the program finds its files. A portable copy (the build tree, a folder on a stick, Windows) keeps
@@ -37,13 +38,16 @@ QString databasePath();
 bool isWritableDatabase(const QString& path);
 
 struct DatabaseLocation {
-    QString path;        // the database to open; empty when none can be provided
-    QString error;       // for a person, naming the paths, when path is empty
-    bool copied = false; // the shipped database was copied into the user's folder just now
+    QString path;          // the database to open; empty when none can be provided
+    QString error;         // for a person, naming the paths, when path is empty
+    bool copied = false;   // the shipped database was copied into the user's folder just now
+    bool readOnly = false; // the file cannot be changed: it is opened for reading only
 };
 
 // The database the program works on: data/main.db beside the program when it is there and writable; else the
 // user's copy in userDataDir, made from the shipped database on the first start and never replaced afterwards.
+// A user's copy that cannot be changed (made read-only, on a read-only share) is still the user's figures: it is
+// given for reading only rather than refused.
 DatabaseLocation locateDatabase(const QString& programDir, const QStringList& resourceDirs, const QString& userDataDir,
                                 const std::function<bool(const QString&)>& writable = isWritableDatabase);
 // The same for this program and user (QStandardPaths::AppLocalDataLocation: %LOCALAPPDATA%\Tarvel on Windows).
@@ -51,7 +55,7 @@ DatabaseLocation locateDatabase();
 
 // The database of this start: the one chosen at an earlier start while it exists and can be changed, so that
 // the program never goes back from the user's copy to the original and hides the user's changes; otherwise
-// locateDatabase().
+// locateDatabase(), which gives the user's copy for reading only when it cannot be changed.
 DatabaseLocation chooseDatabase(const QString& remembered, const QString& programDir, const QStringList& resourceDirs,
                                 const QString& userDataDir,
                                 const std::function<bool(const QString&)>& writable = isWritableDatabase);
@@ -59,4 +63,8 @@ DatabaseLocation chooseDatabase(const QString& remembered, const QString& progra
 DatabaseLocation chooseDatabase(const Settings& settings);
 // Remembers the database that was opened, for the later starts of the window and of tarvel-cli.
 void rememberDatabase(Settings& settings, const QString& path);
+
+// Opens the location for reading and writing, or for reading only when it cannot be changed, and remembers a
+// database opened for writing. Throws AppError as Database::open does.
+void openDatabase(Database& db, const DatabaseLocation& location, Settings& settings);
 } // namespace AppPaths

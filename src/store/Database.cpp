@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
+#include <QUrl>
 
 #include <sqlite3.h>
 
@@ -119,9 +120,14 @@ void Database::close() {
         m_db = nullptr;
     }
     m_transactionDepth = 0;
+    m_readOnly = false;
 }
 
-void Database::open(const QString& path) {
+QString Database::readOnlyNotice() {
+    return QStringLiteral("База открыта только для чтения: изменения, импорт и загрузка недоступны.");
+}
+
+void Database::open(const QString& path, Access access) {
     configureEngine();
     close();
     m_path = path;
@@ -130,19 +136,37 @@ void Database::open(const QString& path) {
     if (info.exists() && info.isFile() && info.size() == 0)
         throw AppError(
             QStringLiteral("Файл «%1» пуст и не является базой данных Tarvel; он не изменён.").arg(native(path)));
+    try {
+        connect(path, access, false);
+    } catch (const DatabaseError& e) {
+        // A database in WAL mode needs its shared-memory file beside it even to be read; where none is left and
+        // the folder takes none (a read-only share), the engine can still read the file as one nobody changes.
+        const int code = e.code() & 0xff;
+        if (access != Access::ReadOnly || (code != SQLITE_READONLY && code != SQLITE_CANTOPEN))
+            throw;
+        connect(path, access, true);
+    }
+}
+
+void Database::connect(const QString& path, Access access, bool immutable) {
+    const QString absolutePath = QFileInfo(path).absoluteFilePath();
     sqlite3* db = nullptr;
-    const QByteArray native8 = info.absoluteFilePath().toUtf8();
+    const QByteArray native8 =
+        immutable ? QUrl::fromLocalFile(absolutePath).toEncoded() + "?immutable=1" : absolutePath.toUtf8();
     // Multi-thread mode, without the engine's lock on every call: a connection is only ever used by one thread at
     // a time, the window's or the CLI's main thread. The download's worker threads only transfer
     // (net/DownloadTask); the update stores its answers on the thread its task lives on (net/UpdateAllTask).
-    int rc = sqlite3_open_v2(native8.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int mode = access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    int rc = sqlite3_open_v2(native8.constData(), &db, mode | SQLITE_OPEN_NOMUTEX | (immutable ? SQLITE_OPEN_URI : 0),
+                             nullptr);
     if (rc != SQLITE_OK) {
         const DatabaseError e(rc, engineMessage(db, rc));
         sqlite3_close_v2(db);
         throw openFailure(path, e);
     }
     m_db = db;
-    if (sqlite3_db_readonly(m_db, "main") == 1) {
+    m_readOnly = access == Access::ReadOnly;
+    if (!m_readOnly && sqlite3_db_readonly(m_db, "main") == 1) {
         close();
         throw AppError(QStringLiteral("Не удалось открыть базу данных «%1»: файл доступен только для чтения; он не "
                                       "изменён.")
@@ -167,6 +191,9 @@ void Database::open(const QString& path) {
         close();
         throw AppError(notTarvelDatabase(path));
     }
+    // A file open for reading only stays as it is: a currency it has no table for cannot be shown from it.
+    if (m_readOnly)
+        return;
     try {
         addMissingTables();
     } catch (const DatabaseError& e) {

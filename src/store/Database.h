@@ -44,12 +44,19 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    // Opens an existing Tarvel database for reading and writing in whatever journal mode it has; never creates
-    // one. A database made before some tables were added gains them, empty, with nothing else changed. Fails with
-    // a Russian message, the engine's text in parentheses.
-    void open(const QString& path);
+    enum class Access { ReadWrite, ReadOnly };
+
+    // Opens an existing Tarvel database in whatever journal mode it has; never creates one. For reading and
+    // writing it fails on a file that cannot be changed, and a database made before some tables were added gains
+    // them, empty, with nothing else changed; for reading only, every write fails in the engine and the file
+    // stays as it is. Fails with a Russian message, the engine's text in parentheses.
+    void open(const QString& path, Access access = Access::ReadWrite);
     void close();
     bool isOpen() const { return m_db != nullptr; }
+    bool isReadOnly() const { return m_readOnly; }
+    // What a person is told once, and what every writing command gives as its reason, when the database is open
+    // for reading only.
+    static QString readOnlyNotice();
     QString path() const { return m_path; }
 
     // Makes a new database file with every table of the layout, in rollback-journal mode (a copy of the one file
@@ -85,11 +92,15 @@ public:
     static QString schemaSql(std::span<const TableInfo> tables = Catalog::tables());
 
 private:
+    // The engine's connection and the proof that the file is a Tarvel database; `immutable` reads a file that
+    // nothing may change while it is open.
+    void connect(const QString& path, Access access, bool immutable);
     void addMissingTables();
 
     sqlite3* m_db = nullptr;
     QString m_path;
     int m_transactionDepth = 0;
+    bool m_readOnly = false;
 };
 
 // A prepared statement, finalised when it goes out of scope.

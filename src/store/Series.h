@@ -2,6 +2,7 @@
 
 #include "TableCatalog.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringView>
 
@@ -51,4 +52,9 @@ std::optional<Series> byKey(QStringView key);
 QString tableOf(Series series, int otherCurrencyRow);
 // The row of the currency list that the other currencies show first: the Deutsche Mark.
 int firstOtherCurrencyRow();
+// The first day of the central bank's official rates: where a currency series holds nothing yet, its download
+// starts there.
+inline QDate firstRateDay() {
+    return QDate(1992, 7, 1);
+}
 } // namespace SeriesTable

@@ -127,6 +127,9 @@ signals:
 
 private:
     struct Pending {
+        // Declared, so that std::optional sees it as constructible before the enclosing class is complete
+        // (clang checks that at the member's declaration).
+        Pending() {}
         bool insert = false;
         int row = -1; // edited row
         TableRow values;

@@ -1,5 +1,6 @@
 #include "CliRun.h"
 #include "TestDb.h"
+#include "Unprivileged.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -19,6 +20,8 @@ private slots:
     void dump();
     void dumpUnknownTable();
     void shippedDatabaseHasEveryTable();
+    void readOnlyDatabase_data();
+    void readOnlyDatabase();
 };
 
 void TestCli::initDbRefusesExistingFile() {
@@ -78,6 +81,71 @@ void TestCli::shippedDatabaseHasEveryTable() {
         const Run r = cli({"--db", shipped, "dump", QString::fromLatin1(table)});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     }
+}
+
+void TestCli::readOnlyDatabase_data() {
+    QTest::addColumn<QByteArray>("journal");
+    // A database in WAL mode needs a file beside it to be read, which a read-only folder does not take.
+    QTest::newRow("rollback journal") << QByteArray("DELETE");
+    QTest::newRow("WAL") << QByteArray("WAL");
+}
+
+void TestCli::readOnlyDatabase() {
+    QFETCH(QByteArray, journal);
+    QString whyNot;
+    const QStringList prefix = Unprivileged::prefix(&whyNot);
+    if (Unprivileged::privileged() && prefix.isEmpty())
+        QSKIP(qPrintable(whyNot));
+    QTemporaryDir root;
+    const QString folder = root.filePath("share");
+    QVERIFY(QDir().mkpath(folder));
+    const QString file = folder + "/main.db";
+    {
+        TestDb t;
+        t.db().exec(QByteArray("PRAGMA journal_mode=" + journal).constData());
+        t.add("USD", QDate(2009, 1, 10), 1, 29.3804, 1);
+        t.db().close();
+        QVERIFY(QFile::copy(t.path(), file));
+    }
+    Unprivileged::openToReading(folder);
+    const auto giveBack = qScopeGuard([&] { Unprivileged::giveBack(folder); });
+    QFile::setPermissions(root.path(), QFile::permissions(folder) | QFileDevice::WriteOwner);
+    const QByteArray before = [&] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", root.path());
+    env.insert("XDG_CONFIG_HOME", root.filePath("config"));
+
+    // Reading works.
+    const Run dump = runCliVia(prefix, {"--db", file, "dump", "USD"}, env);
+    if (dump.exitCode == 126 || dump.exitCode == 127)
+        QSKIP(qPrintable("running as root, and nobody cannot run tarvel-cli: " + dump.err));
+    QVERIFY2(dump.exitCode == 0, qPrintable(dump.err));
+    QCOMPARE(dump.out, QStringLiteral("CURDATE;NOMINAL;KURS;UPD;DT\n10.01.2009;1;29,3804;1;\n"));
+    const Run rate = runCliVia(prefix, {"--db", file, "rate", "--series", "USD", "--on", "10.01.2009"}, env);
+    QVERIFY2(rate.exitCode == 0, qPrintable(rate.err));
+    QVERIFY2(rate.out.contains("29,3804"), qPrintable(rate.out));
+
+    // Writing is refused before anything is read or sent.
+    const QString notice = "База открыта только для чтения: изменения, импорт и загрузка недоступны.\n";
+    const QList<QStringList> writes{
+        {"import", "--series", "usd", "--source", "consultant", root.filePath("absent.txt")},
+        {"download", "--series", "USD", "--from", "01.01.2009", "--to", "10.01.2009", "--service",
+         "http://127.0.0.1:9"},
+        {"update", "--service", "http://127.0.0.1:9"},
+    };
+    for (const QStringList& command : writes) {
+        const Run r = runCliVia(prefix, QStringList{"--db", file} + command, env);
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.err, notice);
+        QCOMPARE(r.out, QString());
+    }
+    QFile after(file);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), before);
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"main.db"});
 }
 
 QTEST_GUILESS_MAIN(TestCli)

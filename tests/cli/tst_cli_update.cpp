@@ -115,6 +115,8 @@ void TestCliUpdate::badArguments_data() {
         << QStringList{"update", "--service"} << "Использование: tarvel-cli [--db ФАЙЛ] update [--service АДРЕС]\n";
     QTest::newRow("not an http address") << QStringList{"update", "--service", "ftp://cbr.ru"}
                                          << "Неверный адрес службы «ftp://cbr.ru»: нужен адрес http или https.\n";
+    QTest::newRow("an empty address") << QStringList{"update", "--service", ""}
+                                      << "Неверный адрес службы «»: нужен адрес http или https.\n";
 }
 
 void TestCliUpdate::badArguments() {

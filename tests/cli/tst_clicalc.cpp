@@ -11,6 +11,8 @@ class TestCliCalc : public QObject {
 private slots:
     void rate();
     void convert();
+    void convertRefusesAmounts_data();
+    void convertRefusesAmounts();
     void interest();
     void interestBadArguments_data();
     void interestBadArguments();
@@ -82,6 +84,42 @@ void TestCliCalc::convert() {
     QCOMPARE(mark.exitCode, 0);
     QCOMPARE(mark.out, "100;29.12.2001;1;13,5;1350,00\n");
     QCOMPARE(mark.err, "Валюта выведена из обращения: последний курс Банка России — 31.12.2001.\n");
+}
+
+void TestCliCalc::convertRefusesAmounts_data() {
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("err");
+    const QString tooLarge = "Сумма слишком велика для расчёта.\n";
+    QTest::newRow("negative currency") << "--amount"
+                                       << "-5"
+                                       << "«-5» не является суммой: сумма не может быть отрицательной.\n";
+    QTest::newRow("negative roubles") << "--roubles"
+                                      << "-100"
+                                      << "«-100» не является суммой: сумма не может быть отрицательной.\n";
+    QTest::newRow("twenty digits") << "--amount"
+                                   << "99999999999999999999" << tooLarge;
+    QTest::newRow("sixteen digits") << "--amount"
+                                    << "9000000000000000" << tooLarge;
+    QTest::newRow("sixteen digits of roubles") << "--roubles"
+                                               << "9000000000000000" << tooLarge;
+    QTest::newRow("three places, still a fault of form")
+        << "--amount"
+        << "1,005"
+        << "«1,005» не является суммой: нужно число не более чем с двумя знаками после "
+           "запятой.\n";
+}
+
+void TestCliCalc::convertRefusesAmounts() {
+    QFETCH(QString, option);
+    QFETCH(QString, amount);
+    QFETCH(QString, err);
+    TestDb t;
+    t.add("USD", QDate(2024, 12, 29), 1, 101.6797, 4);
+    const CliRun r = runCli({"--db", t.path(), "convert", "--series", "USD", "--on", "31.12.2024", option, amount});
+    QCOMPARE(r.exitCode, 2);
+    QCOMPARE(r.err, err);
+    QCOMPARE(r.out, QString());
 }
 
 void TestCliCalc::interest() {

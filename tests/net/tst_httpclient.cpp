@@ -27,8 +27,8 @@ namespace {
 using Status = DownloadResult::Status;
 
 QString statusName(Status s) {
-    static const char* const names[] = {"Success",  "ConnectionFailed", "Timeout",  "Stalled",
-                                        "TooLarge", "TooManyRedirects", "HttpError"};
+    static const char* const names[] = {"Success",          "ConnectionFailed", "Timeout",   "Stalled",  "TooLarge",
+                                        "TooManyRedirects", "HttpError",        "Cancelled", "Truncated"};
     return QLatin1String(names[int(s)]);
 }
 
@@ -148,6 +148,11 @@ void TestHttpClient::failures_data() {
     stalls.mode = TestReply::Mode::StallAfterBody;
     TestReply silent;
     silent.mode = TestReply::Mode::Silent;
+    // Fewer than 100 bytes within the stall limit of 700 ms, though never quite silent.
+    TestReply drips = TestReply::ok(QByteArray(200, 'x'));
+    drips.dripMs = 100;
+    TestReply slowButSteady = TestReply::ok(QByteArray(3000, 'x'));
+    slowButSteady.bytesPerSecond = 2000;
     TestReply exactly = TestReply::ok(QByteArray(limit, 'x'));
     TestReply announcedTooLarge = TestReply::ok(QByteArray(limit + 1, 'x'));
     TestReply tooLargeWithoutLength = announcedTooLarge;
@@ -156,9 +161,11 @@ void TestHttpClient::failures_data() {
     QTest::newRow("status 500") << error500 << int(Status::HttpError);
     QTest::newRow("status 404") << notFound << int(Status::HttpError);
     QTest::newRow("redirect without a location") << redirectNowhere << int(Status::HttpError);
-    QTest::newRow("closed in the middle of the body") << closes << int(Status::ConnectionFailed);
+    QTest::newRow("closed in the middle of the body") << closes << int(Status::Truncated);
     QTest::newRow("no more data after part of the body") << stalls << int(Status::Stalled);
     QTest::newRow("no answer at all") << silent << int(Status::Stalled);
+    QTest::newRow("a byte every 100 ms") << drips << int(Status::Stalled);
+    QTest::newRow("slow but steady") << slowButSteady << int(Status::Success);
     QTest::newRow("32 MiB exactly") << exactly << int(Status::Success);
     QTest::newRow("over 32 MiB, announced") << announcedTooLarge << int(Status::TooLarge);
     QTest::newRow("over 32 MiB, not announced") << tooLargeWithoutLength << int(Status::TooLarge);

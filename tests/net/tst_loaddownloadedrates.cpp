@@ -18,6 +18,8 @@ private slots:
     void failingDatabaseKeepsWhatWasStored();
     void databaseHeldByAnotherConnection();
     void unwritableWorkingFolderUsesCache();
+    void onlyTheAskedDays_data();
+    void onlyTheAskedDays();
 };
 
 namespace {
@@ -54,6 +56,19 @@ QStringList rowsOf(TableObject& table) {
 
 // Every case starts with a rate of 01.03.2001 typed by hand, which no download may change.
 const QString kTypedByHand = "01.03.2001 1 30.0000 0 05.03.2001";
+
+// The dollar series with the record typed by hand, open in a table object.
+struct TypedByHand {
+    TestDb db;
+    Clock clock;
+    TableObject table{db.db(), Layout::Currency, "USD", RegionalSettings::russian(), clock};
+    ScriptedPrompts prompts;
+    TypedByHand() {
+        db.add("USD", QDate(2001, 3, 1), 1, 30.0, 0, QDate(2001, 3, 5));
+        clock.setToday(testToday());
+        table.open();
+    }
+};
 } // namespace
 
 void TestLoadDownloadedRates::responses_data() {
@@ -81,23 +96,23 @@ void TestLoadDownloadedRates::responses_data() {
 
     QTest::newRow("windows-1251 text with a no-break space between thousands")
         << QByteArray(kDeclaration1251 + "<ValCurs ID=\"R01235\" name=\"" + cp1251("Динамика курса") + "\">" +
-                      record("02.03.2001", "1",
-                             "1\xA0"
-                             "050,0000") +
+                      record("02.03.2001", "100",
+                             "2\xA0"
+                             "850,0000") +
                       "</ValCurs>")
-        << QStringList{"02.03.2001 1 1050.0000 3 -", kTypedByHand} << none;
+        << QStringList{"02.03.2001 100 2850.0000 3 -", kTypedByHand} << none;
 
     QTest::newRow("utf-8 with no-break space and blank separators")
         << QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>" + kRoot +
-                      record("02.03.2001", "1",
-                             "1\xC2\xA0"
-                             "050,0000") +
-                      record("03.03.2001", "1", "12 345 678,5") + "</ValCurs>")
-        << QStringList{"03.03.2001 1 12345678.5000 3 -", "02.03.2001 1 1050.0000 3 -", kTypedByHand} << none;
+                      record("02.03.2001", "100",
+                             "2\xC2\xA0"
+                             "850,0000") +
+                      record("03.03.2001", "1000000", "28 345 678,5") + "</ValCurs>")
+        << QStringList{"03.03.2001 1000000 28345678.5000 3 -", "02.03.2001 100 2850.0000 3 -", kTypedByHand} << none;
 
     QTest::newRow("nominals of several digits")
-        << oneLine({record("02.03.2001", "100", "28,2829"), record("03.03.2001", "10000", "3,1415")})
-        << QStringList{"03.03.2001 10000 3.1415 3 -", "02.03.2001 100 28.2829 3 -", kTypedByHand} << none;
+        << oneLine({record("02.03.2001", "100", "2828,2829"), record("03.03.2001", "10000", "283141,5")})
+        << QStringList{"03.03.2001 10000 283141.5000 3 -", "02.03.2001 100 2828.2829 3 -", kTypedByHand} << none;
 
     QTest::newRow("empty range") << QByteArray(kDeclaration1251 + kRoot + "</ValCurs>") << QStringList{kTypedByHand}
                                  << none;
@@ -139,13 +154,11 @@ void TestLoadDownloadedRates::responses() {
     QFETCH(QStringList, rows);
     QFETCH(QStringList, messages);
 
-    TestDb db;
-    db.add("USD", QDate(2001, 3, 1), 1, 30.0, 0, QDate(2001, 3, 5));
-    Clock clock;
-    clock.setToday(testToday());
-    TableObject table(db.db(), Layout::Currency, "USD", RegionalSettings::russian(), clock);
-    table.open();
-    ScriptedPrompts prompts;
+    TypedByHand f;
+    TestDb& db = f.db;
+    TableObject& table = f.table;
+    ScriptedPrompts& prompts = f.prompts;
+    const Clock& clock = f.clock;
     const QString temp = db.dir() + "/temp.xml";
 
     const RateDownloadResult result = ProcessRateResponse(document, table, prompts, temp);
@@ -258,6 +271,37 @@ void TestLoadDownloadedRates::unwritableWorkingFolderUsesCache() {
     QCOMPARE(fromMemory.loaded.added, 1);
     QCOMPARE(db.count("USD"), 2);
     qunsetenv("XDG_CACHE_HOME");
+}
+
+void TestLoadDownloadedRates::onlyTheAskedDays_data() {
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<int>("outcome");
+    QTest::newRow("a future and a past record left out")
+        << oneLine({record("05.01.1999", "1", "22,0000"), record("02.03.2001", "1", "28,6200"),
+                    record("01.01.2031", "1", "28,7000")})
+        << QStringList{"02.03.2001 1 28.6200 3 -", kTypedByHand}
+        << QStringList{"Пропущено записей вне запрошенного периода: 2."} << int(RateDownloadOutcome::Processed);
+    QTest::newRow("a jump by 5 refuses the whole answer")
+        << oneLine({record("02.03.2001", "1", "28,6200"), record("03.03.2001", "1", "143,1000")})
+        << QStringList{kTypedByHand}
+        << QStringList{"Ответ содержит неправдоподобное значение: 03.03.2001 143,1.\nДанные не загружены."}
+        << int(RateDownloadOutcome::Refused);
+}
+
+void TestLoadDownloadedRates::onlyTheAskedDays() {
+    QFETCH(QByteArray, document);
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, messages);
+    QFETCH(int, outcome);
+    TypedByHand f;
+    const RateDownloadResult result = ProcessRateResponse(document, f.table, f.prompts, f.db.dir() + "/temp.xml",
+                                                          AskedDays{QDate(2001, 3, 2), QDate(2001, 3, 5)});
+    QCOMPARE(int(result.outcome), outcome);
+    QCOMPARE(f.prompts.texts(), messages);
+    QCOMPARE(f.db.count("USD"), rows.size());
+    QCOMPARE(rowsOf(f.table), rows);
 }
 
 QTEST_GUILESS_MAIN(TestLoadDownloadedRates)

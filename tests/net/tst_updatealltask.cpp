@@ -24,6 +24,11 @@ private slots:
     void cancelBetweenSeries_data();
     void cancelBetweenSeries();
     void throughRealProxy();
+    void leavesOutRecordsOutsideTheRange();
+    void refusesImplausibleAnswers_data();
+    void refusesImplausibleAnswers();
+    void lockedDatabaseInRussian();
+    void stalledServerLetsTheNextSeriesRun();
 
 private:
     // Runs an update to its end; the summary as "name;range;added;outcome" lines.
@@ -338,6 +343,114 @@ void TestUpdateAllTask::throughRealProxy() {
     QCOMPARE(result.constLast(), QStringLiteral("Ставка рефинансирования;01.01.2016 – 01.12.2026;2;добавлено 2"));
     QVERIFY(task->succeeded());
     QCOMPARE(StoredRecords(m_db->path(), "refin"), (QStringList{"01.12.2026 15 - 3", "01.01.2016 11 - 3"}));
+}
+
+void TestUpdateAllTask::leavesOutRecordsOutsideTheRange() {
+    FakeRateService& s = *m_service;
+    s.ignoreRange();
+    m_db->add("USD", QDate(2026, 12, 4), 1, 80.0, 4);
+    s.addRate("R01235", QDate(1999, 1, 5), 1, "22,0000");
+    s.addRate("R01235", QDate(2026, 12, 8), 1, "79,5000");
+    s.addRate("R01235", QDate(2031, 1, 1), 1, "79,6000");
+    m_db->add("refin", QDate(2025, 12, 22), 16.0, QVariant(), 4);
+    s.addKeyRate(QDate(2026, 2, 16), "15.50");
+    s.addKeyRate(QDate(2031, 1, 1), "42.00");
+    auto task = makeTask();
+    const QStringList result = run(*task);
+    QCOMPARE(result.value(0), QStringLiteral("Доллар США;08.12.2026 – 08.12.2026;1;добавлено 1, пропущено записей вне "
+                                             "запрошенного периода: 2"));
+    QCOMPARE(result.constLast(), QStringLiteral("Ставка рефинансирования;16.02.2026 – 16.02.2026;1;добавлено 1, "
+                                                "пропущено записей вне запрошенного периода: 1"));
+    QVERIFY(!task->succeeded());
+    QCOMPARE(StoredRecords(m_db->path(), "USD", StoredForm::Values), (QStringList{"08.12.2026 79.5", "04.12.2026 80"}));
+    QCOMPARE(StoredRecords(m_db->path(), "refin", StoredForm::Values),
+             (QStringList{"16.02.2026 15.5", "22.12.2025 16"}));
+
+    // Nothing froze: the next update asks the days after the newest stored record again.
+    s.server().clearRequests();
+    auto again = makeTask();
+    run(*again);
+    QVERIFY(s.requested().contains("R01235 09.12.2026-12.12.2026"));
+    QVERIFY(s.requested().contains("KeyRate 2026-02-17-2026-12-11"));
+}
+
+void TestUpdateAllTask::refusesImplausibleAnswers_data() {
+    QTest::addColumn<QByteArray>("dollar");  // on 08.12 and 09.12.2026, after 80 on 04.12
+    QTest::addColumn<QByteArray>("keyRate"); // of 16.02.2026, after 16
+    QTest::addColumn<QString>("dollarLine");
+    QTest::addColumn<QString>("keyRateLine");
+    QTest::addColumn<int>("dollars");
+    QTest::addColumn<int>("keyRates");
+    const QString refused = QStringLiteral(";0;ответ содержит неправдоподобное значение: ");
+    QTest::newRow("a key rate of 99999999")
+        << QByteArray("79,5000") << QByteArray("99999999") << "08.12.2026 – 09.12.2026;2;добавлено 2"
+        << refused + "16.02.2026 99999999" << 3 << 1;
+    QTest::newRow("a jump by 5") << QByteArray("400,0000") << QByteArray("15.50") << refused + "08.12.2026 400"
+                                 << "16.02.2026 – 16.02.2026;1;добавлено 1" << 1 << 2;
+}
+
+void TestUpdateAllTask::refusesImplausibleAnswers() {
+    QFETCH(QByteArray, dollar);
+    QFETCH(QByteArray, keyRate);
+    QFETCH(QString, dollarLine);
+    QFETCH(QString, keyRateLine);
+    QFETCH(int, dollars);
+    QFETCH(int, keyRates);
+    FakeRateService& s = *m_service;
+    m_db->add("USD", QDate(2026, 12, 4), 1, 80.0, 4);
+    s.addRate("R01235", QDate(2026, 12, 8), 1, dollar);
+    s.addRate("R01235", QDate(2026, 12, 9), 1, dollar);
+    s.addRate("R01239", QDate(2026, 12, 10), 1, "90,1000");
+    m_db->add("refin", QDate(2025, 12, 22), 16.0, QVariant(), 4);
+    s.addKeyRate(QDate(2026, 2, 16), keyRate);
+    auto task = makeTask();
+    const QStringList result = run(*task);
+    QCOMPARE(result.value(0), "Доллар США;" + dollarLine);
+    // The next series runs all the same.
+    QCOMPARE(result.value(1), QStringLiteral("ЕВРО;10.12.2026 – 10.12.2026;1;добавлено 1"));
+    QCOMPARE(result.constLast(), "Ставка рефинансирования;" + keyRateLine);
+    // A refused answer leaves its series as it was.
+    QCOMPARE(m_db->count("USD"), dollars);
+    QCOMPARE(m_db->count("refin"), keyRates);
+}
+
+void TestUpdateAllTask::lockedDatabaseInRussian() {
+    m_service->addRate("R01235", QDate(2026, 12, 10), 1, "79,0000");
+    // Another program writes to the file and holds it.
+    Database other;
+    other.open(m_db->path());
+    other.exec("BEGIN IMMEDIATE");
+    auto task = makeTask();
+    connect(task.get(), &UpdateAllTask::seriesFinished, this, [&](int index) {
+        if (index == 0)
+            other.exec("ROLLBACK");
+    });
+    const QStringList result = run(*task);
+    QCOMPARE(result.value(0), QStringLiteral("Доллар США;;0;база данных занята другой программой (database is locked)"));
+    QCOMPARE(m_db->count("USD"), 0);
+}
+
+void TestUpdateAllTask::stalledServerLetsTheNextSeriesRun() {
+    // A byte every two seconds: fewer than 100 bytes in 30 s, with the program's own limits.
+    m_service->addRate("R01235", QDate(2026, 12, 10), 1, "79,0000");
+    m_service->addRate("R01239", QDate(2026, 12, 10), 1, "90,0000");
+    m_service->dripCode("R01235", 2000);
+    UpdateAllTask task(m_db->db(), m_client, m_clock, RegionalSettings::russian(), m_service->base());
+    QElapsedTimer clock;
+    qint64 dollarEnded = 0;
+    connect(&task, &UpdateAllTask::seriesFinished, this, [&](int index) {
+        if (index == 0)
+            dollarEnded = clock.elapsed();
+    });
+    QSignalSpy finished(&task, &UpdateAllTask::finished);
+    clock.start();
+    task.start();
+    QVERIFY(finished.wait(90'000));
+    const QStringList result = summary(task);
+    QCOMPARE(result.value(0), QStringLiteral("Доллар США;;0;сервер не отвечает"));
+    QVERIFY2(dollarEnded >= 29'000 && dollarEnded < 45'000, qPrintable(QString::number(dollarEnded)));
+    QCOMPARE(result.value(1), QStringLiteral("ЕВРО;10.12.2026 – 10.12.2026;1;добавлено 1"));
+    QCOMPARE(m_db->count("USD"), 0);
 }
 
 QTEST_GUILESS_MAIN(TestUpdateAllTask)

@@ -2,17 +2,31 @@
 
 #include <QProcess>
 
-CliRun runCli(const QStringList& args, const QProcessEnvironment& environment, const QString& workDir,
-              int timeoutMs) {
+namespace {
+CliRun run(const QStringList& prefix, const QStringList& args, const QProcessEnvironment& environment,
+           const QString& workDir, int timeoutMs) {
     QProcess p;
     p.setProcessEnvironment(environment);
     if (!workDir.isEmpty())
         p.setWorkingDirectory(workDir);
-    p.start(QStringLiteral(TARVEL_BIN_DIR "/tarvel-cli"), args);
+    const QString program = QStringLiteral(TARVEL_BIN_DIR "/tarvel-cli");
+    if (prefix.isEmpty())
+        p.start(program, args);
+    else
+        p.start(prefix.first(), prefix.mid(1) + QStringList{program} + args);
     if (!p.waitForFinished(timeoutMs)) {
         p.kill();
         p.waitForFinished();
         return {-1, {}, QStringLiteral("timeout")};
     }
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+} // namespace
+
+CliRun runCli(const QStringList& args, const QProcessEnvironment& environment, const QString& workDir, int timeoutMs) {
+    return run({}, args, environment, workDir, timeoutMs);
+}
+
+CliRun runCliVia(const QStringList& prefix, const QStringList& args, const QProcessEnvironment& environment) {
+    return run(prefix, args, environment, {}, 60000);
 }

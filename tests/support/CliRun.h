@@ -11,5 +11,10 @@ struct CliRun {
     QString err;
 };
 
-CliRun runCli(const QStringList& args, const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+CliRun runCli(const QStringList& args,
+              const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
               const QString& workDir = {}, int timeoutMs = 60000);
+
+// The same with `prefix` (a program and its options, such as Unprivileged::prefix()) run in front of tarvel-cli.
+CliRun runCliVia(const QStringList& prefix, const QStringList& args,
+                 const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());

@@ -90,8 +90,8 @@ TestReply FakeRateService::rates(const TestRequest& request) const {
     QByteArray body = "<?xml version=\"1.0\" encoding=\"windows-1251\"?><ValCurs ID=\"" + code.toLatin1() +
                       "\" DateRange1=\"" + fromText.toLatin1() + "\" DateRange2=\"" + toText.toLatin1() +
                       "\" name=\"Foreign Currency Market Dynamic\">";
-    const QDate from = fromService(fromText);
-    const QDate to = fromService(toText);
+    const QDate from = m_ignoreRange ? QDate(1, 1, 1) : fromService(fromText);
+    const QDate to = m_ignoreRange ? QDate(9999, 12, 31) : fromService(toText);
     const auto series = m_rates.constFind(code);
     if (series != m_rates.constEnd()) {
         for (auto it = series->lowerBound(from); it != series->constEnd() && it.key() <= to; ++it)
@@ -105,6 +105,7 @@ TestReply FakeRateService::rates(const TestRequest& request) const {
         r.body = body.left(body.size() / 2);
         r.mode = TestReply::Mode::StallAfterBody;
     }
+    r.dripMs = m_dripping.value(code);
     return r;
 }
 
@@ -120,7 +121,7 @@ TestReply FakeRateService::keyRate(const TestRequest& request) const {
                       "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><soap:Body><KeyRateXMLResponse "
                       "xmlns=\"http://web.cbr.ru/\"><KeyRateXMLResult><KeyRate xmlns=\"\">";
     for (const KeyRateDay& day : m_keyRate) {
-        if (day.date >= from && day.date <= to)
+        if (m_ignoreRange || (day.date >= from && day.date <= to))
             body += "<KR><DT>" + day.date.toString(Qt::ISODate).toLatin1() + "T00:00:00+03:00</DT><Rate>" + day.rate +
                     "</Rate></KR>";
     }

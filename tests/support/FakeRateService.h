@@ -38,6 +38,10 @@ public:
     void failCode(const QString& code) { m_failing.insert(code); }
     // The requests for this code get the headers and part of a body, then nothing.
     void stallCode(const QString& code) { m_stalling.insert(code); }
+    // The answers list every record they have, whatever the range asked: a careless or forged service.
+    void ignoreRange() { m_ignoreRange = true; }
+    // The requests for this code get their answer one byte every `ms`.
+    void dripCode(const QString& code, int ms) { m_dripping[code] = ms; }
     // The key rate's answer is this text instead.
     void setKeyRateAnswer(const QByteArray& answer) { m_keyRateAnswer = answer; }
     // Every answer starts `latencyMs` after its request and its body goes out at `bytesPerSecond`: a server with
@@ -58,6 +62,8 @@ private:
     QList<KeyRateDay> m_keyRate;
     QSet<QString> m_failing;
     QSet<QString> m_stalling;
+    QMap<QString, int> m_dripping;
+    bool m_ignoreRange = false;
     QByteArray m_keyRateAnswer;
     int m_latencyMs = 0;
     qint64 m_bytesPerSecond = 0;

@@ -12,7 +12,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -50,10 +49,8 @@ CalcChartPage::CalcChartPage(Database& db, Prompts& prompts, Clock& clock, const
     m_series->setObjectName(QStringLiteral("cbChartSeries"));
     for (const Entry& e : entries())
         m_series->addItem(e.caption);
-    m_from = CalcInputs::dateEdit("deChartFrom", this);
-    m_to = CalcInputs::dateEdit("deChartTo", this);
-    m_from->setDate(QDate(1992, 1, 1));
-    m_to->setDate(m_clock.today());
+    m_from = CalcInputs::dateField("deChartFrom", QStringLiteral("Период графика, с"), this);
+    m_to = CalcInputs::dateField("deChartTo", QStringLiteral("Период графика, по"), this);
     m_denominate = new QCheckBox(QStringLiteral("Суммы до 1998 г. — в деноминированных рублях (1000 : 1)"), this);
     m_denominate->setObjectName(QStringLiteral("cbDenominate"));
     m_denominate->setChecked(true);
@@ -100,7 +97,14 @@ CalcChartPage::CalcChartPage(Database& db, Prompts& prompts, Clock& clock, const
         }
     });
     connect(all, &QPushButton::clicked, m_chart, &SeriesChart::showAll);
-    connect(m_series, &QComboBox::currentIndexChanged, this, &CalcChartPage::onSeriesChosen);
+    connect(m_series, &QComboBox::currentIndexChanged, this, [this] {
+        onSeriesChosen();
+        // Another series is shown whole.
+        m_from->clear();
+        m_to->clear();
+        if (isVisible())
+            refresh();
+    });
     onSeriesChosen();
     connect(m_chart, &SeriesChart::rangeChanged, this, [this](QDate from, QDate to) {
         if (from.isValid() && to.isValid()) {
@@ -115,6 +119,15 @@ void CalcChartPage::onSeriesChosen() {
     const QList<Entry> list = entries();
     const int index = m_series->currentIndex();
     m_denominate->setEnabled(index >= 0 && index < list.size() && list[index].roubles());
+}
+
+void CalcChartPage::refresh() {
+    try {
+        build();
+    } catch (const AppError& e) {
+        // Drawn without being asked: the fault shows in the chart rather than in a message box.
+        m_chart->setSeries(e.text(), {}, false);
+    }
 }
 
 void CalcChartPage::build() {
@@ -150,7 +163,16 @@ void CalcChartPage::build() {
     std::stable_sort(points.begin(), points.end(),
                      [](const SeriesChart::Point& a, const SeriesChart::Point& b) { return a.date < b.date; });
     m_builtOn = m_clock.today();
-    const QDate from = m_from->date(), to = m_to->date(); // the new series would show itself whole
+    // An empty field, or one at the end of the series as last drawn, follows the series: a record added by an
+    // update or an edit shows at once.
+    QDate from = m_from->isBlank() ? QDate() : m_from->checkedDate();
+    QDate to = m_to->isBlank() ? QDate() : m_to->checkedDate();
+    if (!m_chart->points().isEmpty() && m_chart->caption().startsWith(e.caption)) {
+        if (from == m_chart->points().front().date)
+            from = QDate();
+        if (to == m_chart->points().back().date)
+            to = QDate();
+    }
     const bool spansDenomination = !points.isEmpty() && e.roubles() && points.front().date < denominationDay();
     QString caption = e.caption;
     if (spansDenomination)
@@ -165,6 +187,7 @@ CalcReport CalcChartPage::report() const {
     if (m_chart->points().isEmpty())
         return r;
     r.title = QStringLiteral("График ряда: ") + m_chart->caption();
+    r.fileStem = QStringLiteral("График ряда");
     r.inputs = {{QStringLiteral("Период"), m_regional.formatDate(m_chart->shownFrom()) + QStringLiteral(" — ") +
                                                m_regional.formatDate(m_chart->shownTo())}};
     r.columns = {QStringLiteral("Дата"), QStringLiteral("Значение")};

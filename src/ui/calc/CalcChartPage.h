@@ -11,7 +11,7 @@ class Prompts;
 class Settings;
 class SeriesChart;
 class QComboBox;
-class QDateEdit;
+class DateField;
 class QLabel;
 class QPagedPaintDevice;
 
@@ -35,8 +35,11 @@ public:
     static QDate denominationDay() { return QDate(1998, 1, 1); }
     static QList<Entry> entries();
 
-    // Reads the chosen series and shows it over the chosen dates; throws AppError.
+    // Reads the chosen series and shows it over the chosen dates (the whole series where a date is empty);
+    // throws AppError.
     void build();
+    // The same without a message: drawn when the tab opens and after the database changed.
+    void refresh();
     SeriesChart* chart() const { return m_chart; }
     // The records shown, as a table for the clipboard and the files.
     CalcReport report() const;
@@ -55,8 +58,8 @@ private:
     RegionalSettings m_regional;
     QComboBox* m_series;
     class QCheckBox* m_denominate;
-    QDateEdit* m_from;
-    QDateEdit* m_to;
+    DateField* m_from;
+    DateField* m_to;
     SeriesChart* m_chart;
     QDate m_builtOn;
 };

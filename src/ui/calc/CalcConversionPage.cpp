@@ -11,7 +11,6 @@
 #include "store/TableCatalog.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,7 +34,7 @@ CalcConversionPage::CalcConversionPage(Database& db, Prompts& prompts, Clock& cl
     m_currency->setObjectName(QStringLiteral("cbCurrency"));
     for (const CurrencyTable& c : Catalog::currencies())
         m_currency->addItem(Catalog::currencyCaption(c), c.table);
-    m_date = CalcInputs::dateEdit("deConversionDate", this);
+    m_date = CalcInputs::dateField("deConversionDate", QStringLiteral("Дата"), this);
     m_date->setDate(m_clock.today());
     m_amount = new QLineEdit(QStringLiteral("1000"), this);
     m_amount->setObjectName(QStringLiteral("edAmount"));
@@ -73,11 +72,16 @@ void CalcConversionPage::calculate() {
     m_result->clear();
     const QString table = m_currency->currentData().toString();
     const bool toRoubles = m_toRoubles->isChecked();
-    const Money amount = CalcInputs::readMoney(m_amount->text(), QStringLiteral("Сумма"), m_regional, true);
+    const QDate day = m_date->checkedDate();
+    const Money amount = CalcInputs::readMoney(m_amount->text(), QStringLiteral("Сумма"), m_regional, true,
+                                               toRoubles ? Catalog::displayCode(table, day) : QString());
     const SeriesHistory rates(m_db, table, m_regional);
     const ConversionResult result =
-        toRoubles ? ConvertToRoubles(rates, m_date->date(), amount) : ConvertFromRoubles(rates, m_date->date(), amount);
+        toRoubles ? ConvertToRoubles(rates, day, amount) : ConvertFromRoubles(rates, day, amount);
     m_report = makeReport(Catalog::displayCode(table, result.recordDate), result);
+    if (rates.recordCount() > 0)
+        m_report.sources =
+            QStringLiteral("официальный курс Банка России; в базе по ") + m_regional.formatDate(rates.record(0).date());
     m_result->showReport(m_report);
 }
 
@@ -85,6 +89,7 @@ CalcReport CalcConversionPage::makeReport(const QString& code, const ConversionR
     const QChar dec = m_regional.decimalSeparator;
     CalcReport report;
     report.title = QStringLiteral("Пересчёт %1 по официальному курсу Банка России").arg(code);
+    report.fileStem = QStringLiteral("Пересчёт ") + code;
     report.inputs.append({QStringLiteral("Валюта"), m_currency->currentText()});
     report.inputs.append({QStringLiteral("Дата"), m_regional.formatDate(r.asked)});
     const bool to = r.direction == ConversionDirection::ToRoubles;

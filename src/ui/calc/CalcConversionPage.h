@@ -11,7 +11,7 @@ class Database;
 class Prompts;
 class Settings;
 class QComboBox;
-class QDateEdit;
+class DateField;
 class QLineEdit;
 class QRadioButton;
 
@@ -41,7 +41,7 @@ private:
     Clock& m_clock;
     RegionalSettings m_regional;
     QComboBox* m_currency;
-    QDateEdit* m_date;
+    DateField* m_date;
     QLineEdit* m_amount;
     QRadioButton* m_toRoubles;
     QRadioButton* m_fromRoubles;

@@ -10,7 +10,6 @@
 #include "common/Prompts.h"
 #include "common/Settings.h"
 
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,11 +21,9 @@ CalcInflationPage::CalcInflationPage(Database& db, Prompts& prompts, Clock& cloc
                                      QWidget* parent)
     : QWidget(parent), m_db(db), m_prompts(prompts), m_clock(clock), m_regional(regional) {
     setObjectName(QStringLiteral("pageInflation"));
-    m_from = CalcInputs::dateEdit("deInflationFrom", this, QStringLiteral("MM.yyyy"));
-    m_to = CalcInputs::dateEdit("deInflationTo", this, QStringLiteral("MM.yyyy"));
-    const QDate today = m_clock.today();
-    m_from->setDate(QDate(today.year() - 1, 1, 1));
-    m_to->setDate(QDate(today.year() - 1, 12, 1));
+    m_from = CalcInputs::dateField("deInflationFrom", QStringLiteral("Период, с"), this, DateField::Precision::Month);
+    m_to = CalcInputs::dateField("deInflationTo", QStringLiteral("Период, по"), this, DateField::Precision::Month);
+    setLastTwelveMonths();
     m_amount = new QLineEdit(this);
     m_amount->setObjectName(QStringLiteral("edInflationAmount"));
     m_amount->setPlaceholderText(QStringLiteral("необязательно"));
@@ -49,6 +46,22 @@ CalcInflationPage::CalcInflationPage(Database& db, Prompts& prompts, Clock& cloc
     CalcInputs::connectCalculation(this, m_prompts, calc, m_amount, [this] { calculate(); });
 }
 
+void CalcInflationPage::setLastTwelveMonths() {
+    // The last twelve months the database has; without any, the twelve before the current month.
+    QDate last;
+    try {
+        const SeriesHistory prices(m_db, QStringLiteral("price"), m_regional);
+        if (prices.recordCount() > 0)
+            last = prices.record(0).date();
+    } catch (const AppError&) {
+    }
+    if (!last.isValid())
+        last = m_clock.today().addMonths(-1);
+    last = QDate(last.year(), last.month(), 1);
+    m_from->setDate(last.addMonths(-11));
+    m_to->setDate(last);
+}
+
 Money CalcInflationPage::indexedAmount(Money amount, qint64 indexHundredths) {
     const std::optional<qint64> kopecks = RoundedQuotient(BigInt(amount.kopecks()) * indexHundredths, BigInt(10000));
     if (!kopecks)
@@ -63,8 +76,11 @@ void CalcInflationPage::calculate() {
     if (!m_amount->text().trimmed().isEmpty())
         amount = CalcInputs::readMoney(m_amount->text(), QStringLiteral("Сумма для индексации"), m_regional, true);
     const SeriesHistory prices(m_db, QStringLiteral("price"), m_regional);
-    const InflationResult result = CumulativeInflation(prices, m_from->date(), m_to->date());
+    const InflationResult result = CumulativeInflation(prices, m_from->checkedDate(), m_to->checkedDate());
     m_report = makeReport(result, amount);
+    if (prices.recordCount() > 0)
+        m_report.sources = QStringLiteral("индексы потребительских цен к предыдущему месяцу; в базе по ") +
+                           FormatMonth(prices.record(0).date());
     m_result->showReport(m_report);
 }
 
@@ -72,6 +88,7 @@ CalcReport CalcInflationPage::makeReport(const InflationResult& result, std::opt
     const QChar dec = m_regional.decimalSeparator;
     CalcReport report;
     report.title = QStringLiteral("Расчёт индекса потребительских цен за период");
+    report.fileStem = amount ? QStringLiteral("Индексация суммы") : QStringLiteral("Индекс потребительских цен");
     const QString period = QStringLiteral("с %1 по %2").arg(FormatMonth(result.from), FormatMonth(result.to));
     report.inputs.append({QStringLiteral("Период"), period + QStringLiteral(" (%1 мес.)").arg(result.months)});
     if (amount)

@@ -13,7 +13,7 @@ class Clock;
 class Database;
 class Prompts;
 class Settings;
-class QDateEdit;
+class DateField;
 class QLineEdit;
 
 // The inflation tab: the cumulative consumer price index over months, and a sum indexed by it.
@@ -34,14 +34,15 @@ public:
     void saveInputs(Settings& settings) const;
 
 private:
+    void setLastTwelveMonths();
     CalcReport makeReport(const InflationResult& result, std::optional<Money> amount) const;
 
     Database& m_db;
     Prompts& m_prompts;
     Clock& m_clock;
     RegionalSettings m_regional;
-    QDateEdit* m_from;
-    QDateEdit* m_to;
+    DateField* m_from;
+    DateField* m_to;
     QLineEdit* m_amount;
     CalcResultView* m_result;
     CalcReport m_report;

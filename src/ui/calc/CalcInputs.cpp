@@ -5,34 +5,41 @@
 #include "common/Prompts.h"
 
 #include <QBoxLayout>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace CalcInputs {
 
-QDateEdit* dateEdit(const char* name, QWidget* parent, const QString& format) {
-    auto* edit = new QDateEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setDisplayFormat(format);
-    edit->setCalendarPopup(true);
-    edit->setMinimumDate(QDate(1900, 1, 1));
-    edit->setMaximumDate(QDate(2999, 12, 31));
-    return edit;
+DateField* dateField(const char* name, const QString& caption, QWidget* parent, DateField::Precision precision) {
+    auto* field = new DateField(caption, precision, parent);
+    field->setObjectName(QLatin1String(name));
+    return field;
 }
 
-Money readMoney(const QString& text, const QString& field, const RegionalSettings& regional, bool positive) {
+Money readMoney(const QString& text, const QString& field, const RegionalSettings& regional, bool positive,
+                const QString& currency) {
     QString plain = text;
     plain.remove(QLatin1Char(' '));
     plain.remove(QChar(0x00A0));
     plain.remove(QChar(0x202F));
-    if (regional.thousandsSeparator != regional.decimalSeparator && !regional.thousandsSeparator.isSpace())
-        plain.remove(regional.thousandsSeparator);
+    const QChar grouping = regional.thousandsSeparator;
+    if (grouping != regional.decimalSeparator && !grouping.isSpace() && grouping != QLatin1Char('.') &&
+        grouping != QLatin1Char(','))
+        plain.remove(grouping);
+    // Either mark stands for the decimal separator: a number typed on an English keyboard is the same amount.
+    static const QRegularExpression form(QStringLiteral("^[-+]?\\d+(?:[.,](\\d+))?$"));
+    const QRegularExpressionMatch m = form.match(plain);
+    if (!m.hasMatch() || m.captured(1).size() > 2)
+        throw AppError(
+            QStringLiteral("%1: «%2» — не сумма в %3 (не более двух знаков после запятой).")
+                .arg(field, text.trimmed(), currency.isEmpty() ? QStringLiteral("рублях и копейках") : currency));
+    plain.replace(QLatin1Char('.'), regional.decimalSeparator);
+    plain.replace(QLatin1Char(','), regional.decimalSeparator);
     const std::optional<Money> amount = Money::parse(plain, regional.decimalSeparator);
     if (!amount)
-        throw AppError(QStringLiteral("%1: «%2» — не сумма в рублях и копейках (не более двух знаков после запятой).")
-                           .arg(field, text.trimmed()));
+        throw AppError(QStringLiteral("%1: «%2» — слишком большая сумма для расчёта.").arg(field, text.trimmed()));
     if (positive && amount->kopecks() <= 0)
         throw AppError(QStringLiteral("%1 должна быть больше нуля.").arg(field));
     return *amount;

@@ -2,6 +2,7 @@
 
 #include "calc/Money.h"
 #include "common/RegionalSettings.h"
+#include "ui/calc/DateField.h"
 
 #include <QDate>
 #include <QString>
@@ -9,7 +10,6 @@
 #include <functional>
 
 class Prompts;
-class QDateEdit;
 class QFormLayout;
 class QLineEdit;
 class QPushButton;
@@ -17,11 +17,15 @@ class QWidget;
 
 // What the tabs of the calculations window share for their inputs.
 namespace CalcInputs {
-// A date field with four-digit years and a calendar; `format` "dd.MM.yyyy" or "MM.yyyy" for months.
-QDateEdit* dateEdit(const char* name, QWidget* parent, const QString& format = QStringLiteral("dd.MM.yyyy"));
-// An amount as typed: digit groups (spaces, the regional thousands separator) allowed; AppError naming the
-// field when it is no amount of at most two places. `positive`: zero and less are refused too.
-Money readMoney(const QString& text, const QString& field, const RegionalSettings& regional, bool positive);
+// A date field that keeps what was typed; `caption` names it in messages.
+DateField* dateField(const char* name, const QString& caption, QWidget* parent,
+                     DateField::Precision precision = DateField::Precision::Day);
+// An amount as typed: digit groups (spaces, the regional thousands separator) allowed, the decimal comma or
+// point. AppError naming the field when it is no amount of at most two places (`currency`: the unit the
+// message names, roubles when empty), or one beyond what the calculation holds. `positive`: zero and less are
+// refused too.
+Money readMoney(const QString& text, const QString& field, const RegionalSettings& regional, bool positive,
+                const QString& currency = QString());
 // An amount with its digits grouped: "100 000,00".
 QString moneyText(Money amount, const RegionalSettings& regional);
 // A date as the settings keep it, and back (invalid when missing).

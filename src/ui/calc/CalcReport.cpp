@@ -1,8 +1,7 @@
 #include "ui/calc/CalcReport.h"
 
 #include <QMimeData>
-#include <QPagedPaintDevice>
-#include <QTextDocument>
+#include <QRegularExpression>
 
 namespace CalcExport {
 
@@ -69,39 +68,121 @@ QString csvLine(const QStringList& cells) {
 }
 } // namespace
 
-QString toHtml(const CalcReport& report, const RegionalSettings& regional) {
-    QString html = QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>") +
-                   esc(report.title) + QStringLiteral("</title></head>\n<body>\n<h2>") + esc(report.title) +
-                   QStringLiteral("</h2>\n");
-    if (!report.inputs.isEmpty()) {
-        html += QStringLiteral("<p>");
-        for (int i = 0; i < report.inputs.size(); ++i) {
-            if (i > 0)
-                html += QStringLiteral("<br>\n");
-            html += esc(report.inputs[i].first) + QStringLiteral(": ") + esc(report.inputs[i].second);
-        }
-        html += QStringLiteral("</p>\n");
-    }
-    if (!report.columns.isEmpty()) {
-        html += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\" "
-                               "style=\"border-collapse:collapse\">\n<thead><tr>");
-        for (const QString& column : report.columns)
-            html += QStringLiteral("<th>") + esc(column) + QStringLiteral("</th>");
-        html += QStringLiteral("</tr></thead>\n<tbody>\n");
-        for (const QStringList& row : report.rows)
-            html += tableRowHtml(report, row, regional, false);
-        if (!report.total.isEmpty())
-            html += tableRowHtml(report, report.total, regional, true);
-        html += QStringLiteral("</tbody>\n</table>\n");
-    }
+QList<Block> blocks(const CalcReport& report, const RegionalSettings& regional) {
+    using Kind = Block::Kind;
+    QList<Block> list;
+    if (!report.caseText.trimmed().isEmpty())
+        list.append({Kind::Case, QStringLiteral("Дело / стороны: ") + report.caseText.trimmed()});
+    list.append({Kind::Title, report.title});
+    if (!report.basis.isEmpty())
+        list.append({Kind::Basis, QStringLiteral("Основание: ") + report.basis});
+    for (const auto& [caption, value] : report.inputs)
+        list.append({Kind::Input, caption + QStringLiteral(": ") + value});
+    if (!report.columns.isEmpty())
+        list.append({Kind::Table, QString()});
     for (const QString& warning : report.warnings)
-        html += QStringLiteral("<p><i>") + esc(warning) + QStringLiteral("</i></p>\n");
+        list.append({Kind::Warning, warning});
     if (!report.sentence.isEmpty())
-        html += QStringLiteral("<p>") + esc(report.sentence) + QStringLiteral("</p>\n");
+        list.append({Kind::Sentence, report.sentence});
+    if (!report.sources.isEmpty())
+        list.append({Kind::Sources, QStringLiteral("Источник данных: ") + report.sources});
     if (report.calculatedOn.isValid())
-        html += QStringLiteral("<p>Дата расчёта: ") + esc(regional.formatDate(report.calculatedOn)) +
-                QStringLiteral("</p>\n");
+        list.append({Kind::Date, QStringLiteral("Дата расчёта: ") + regional.formatDate(report.calculatedOn)});
+    if (!report.author.trimmed().isEmpty())
+        list.append({Kind::Signature, QStringLiteral("Расчёт составил: ____________________ / ") +
+                                          report.author.trimmed() + QStringLiteral(" /")});
+    return list;
+}
+
+namespace {
+// The page in points, as the printed document has it: A4, margins of 20 mm, a serif body of 11 pt and a table
+// of 10 pt across the width whose header row a browser repeats on each page.
+const char* const kStyle = "@page { size: A4 portrait; margin: 20mm; }\n"
+                           "body { font-family: 'Times New Roman', 'Liberation Serif', 'DejaVu Serif', serif; "
+                           "font-size: 11pt; }\n"
+                           "h2 { font-size: 14pt; }\n"
+                           "table { width: 100%; border-collapse: collapse; font-size: 10pt; }\n"
+                           "thead { display: table-header-group; }\n"
+                           "tr { page-break-inside: avoid; }\n"
+                           "th { background: #e8e8e8; }\n"
+                           "p.note { font-style: italic; }\n"
+                           "p.sign { margin-top: 24pt; }\n";
+
+QString tableHtml(const CalcReport& report, const RegionalSettings& regional) {
+    QString html = QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\" width=\"100%\" "
+                                  "style=\"border-collapse:collapse\">\n<thead><tr>");
+    for (const QString& column : report.columns)
+        html += QStringLiteral("<th>") + esc(column) + QStringLiteral("</th>");
+    html += QStringLiteral("</tr></thead>\n<tbody>\n");
+    qsizetype note = 0;
+    auto notesBefore = [&](qsizetype row) {
+        for (; note < report.rowNotes.size() && report.rowNotes[note].first <= row; ++note)
+            html += QStringLiteral("<tr><td colspan=\"%1\"><i>").arg(report.columns.size()) +
+                    esc(report.rowNotes[note].second) + QStringLiteral("</i></td></tr>\n");
+    };
+    for (qsizetype r = 0; r < report.rows.size(); ++r) {
+        notesBefore(r);
+        html += tableRowHtml(report, report.rows[r], regional, false);
+    }
+    notesBefore(report.rows.size());
+    if (!report.total.isEmpty())
+        html += tableRowHtml(report, report.total, regional, true);
+    return html + QStringLiteral("</tbody>\n</table>\n");
+}
+} // namespace
+
+QString toHtml(const CalcReport& report, const RegionalSettings& regional) {
+    using Kind = Block::Kind;
+    QString html = QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>") + esc(report.title) +
+                   QStringLiteral("</title>\n<style>\n") + QLatin1String(kStyle) +
+                   QStringLiteral("</style></head>\n<body>\n");
+    bool inInputs = false;
+    for (const Block& block : blocks(report, regional)) {
+        if (inInputs && block.kind != Kind::Input) {
+            html += QStringLiteral("</p>\n");
+            inInputs = false;
+        }
+        switch (block.kind) {
+        case Kind::Title:
+            html += QStringLiteral("<h2>") + esc(block.text) + QStringLiteral("</h2>\n");
+            break;
+        case Kind::Input:
+            html += inInputs ? QStringLiteral("<br>\n") : QStringLiteral("<p>");
+            html += esc(block.text);
+            inInputs = true;
+            break;
+        case Kind::Table:
+            html += tableHtml(report, regional);
+            break;
+        case Kind::Warning:
+            html += QStringLiteral("<p class=\"note\"><i>") + esc(block.text) + QStringLiteral("</i></p>\n");
+            break;
+        case Kind::Sentence:
+            html += QStringLiteral("<p><b>") + esc(block.text) + QStringLiteral("</b></p>\n");
+            break;
+        case Kind::Signature:
+            html += QStringLiteral("<p class=\"sign\">") + esc(block.text) + QStringLiteral("</p>\n");
+            break;
+        case Kind::Case:
+        case Kind::Basis:
+        case Kind::Sources:
+        case Kind::Date:
+            html += QStringLiteral("<p>") + esc(block.text) + QStringLiteral("</p>\n");
+            break;
+        }
+    }
+    if (inInputs)
+        html += QStringLiteral("</p>\n");
     return html + QStringLiteral("</body></html>\n");
+}
+
+QString proposedFileName(const CalcReport& report, const RegionalSettings& regional, const QString& suffix) {
+    QString name = report.fileStem.isEmpty() ? QStringLiteral("Расчёт") : report.fileStem;
+    if (report.calculatedOn.isValid())
+        name += QStringLiteral(" от ") + regional.formatDate(report.calculatedOn);
+    static const QRegularExpression refused(QStringLiteral("[\\\\/:*?\"<>|]"));
+    name.replace(refused, QStringLiteral("-"));
+    return name + QLatin1Char('.') + suffix;
 }
 
 QString toTabText(const CalcReport& report, const RegionalSettings& regional) {
@@ -152,12 +233,6 @@ QMimeData* toMimeData(const CalcReport& report, const RegionalSettings& regional
     data->setHtml(toHtml(report, regional));
     data->setText(toTabText(report, regional));
     return data;
-}
-
-void print(const CalcReport& report, const RegionalSettings& regional, QPagedPaintDevice& device) {
-    QTextDocument document;
-    document.setHtml(toHtml(report, regional));
-    document.print(&device);
 }
 
 } // namespace CalcExport

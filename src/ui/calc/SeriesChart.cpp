@@ -178,56 +178,73 @@ int SeriesChart::recordAt(int x) const {
     return int((day.daysTo(it->date) < before->date.daysTo(day) ? it : before) - m_points.begin());
 }
 
+SeriesChart::ValueScale SeriesChart::valueScale(const QRect& plot, int lineHeight) const {
+    ValueScale scale;
+    scale.plot = plot;
+    valueBounds(&scale.low, &scale.high);
+    scale.step = niceStep(scale.high - scale.low, std::max(2, plot.height() / (lineHeight * 3)));
+    scale.low = std::floor(scale.low / scale.step) * scale.step;
+    scale.high = std::ceil(scale.high / scale.step) * scale.step;
+    return scale;
+}
+
+double SeriesChart::ValueScale::y(double v) const {
+    return plot.bottom() - (v - low) * plot.height() / (high - low);
+}
+
 void SeriesChart::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const QRect plot = plotRect();
-    const QFontMetrics fm(font());
-    const QColor text = palette().color(QPalette::Text);
-    const QColor grid = palette().color(QPalette::Mid);
-
-    painter.setPen(text);
-    QFont bold = font();
-    bold.setBold(true);
-    painter.setFont(bold);
-    painter.drawText(QRect(0, 4, width(), fm.height()), Qt::AlignHCenter, m_caption);
-    painter.setFont(font());
-
+    drawCaption(painter);
     if (m_points.isEmpty() || !m_from.isValid()) {
         painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("Нет записей для графика"));
         return;
     }
+    const ValueScale scale = valueScale(plotRect(), QFontMetrics(font()).height());
+    drawValueAxis(painter, scale);
+    drawDateAxis(painter, scale.plot);
+    painter.setPen(palette().color(QPalette::Text));
+    painter.drawRect(scale.plot.adjusted(0, 0, -1, -1));
+    drawSeries(painter, scale);
+    drawHover(painter, scale);
+}
 
-    double low = 0, high = 1;
-    valueBounds(&low, &high);
-    const double step = niceStep(high - low, std::max(2, plot.height() / (fm.height() * 3)));
-    low = std::floor(low / step) * step;
-    high = std::ceil(high / step) * step;
-    auto yOf = [&](double v) { return plot.bottom() - (v - low) * plot.height() / (high - low); };
+void SeriesChart::drawCaption(QPainter& painter) const {
+    painter.setPen(palette().color(QPalette::Text));
+    QFont bold = font();
+    bold.setBold(true);
+    painter.setFont(bold);
+    painter.drawText(QRect(0, 4, width(), QFontMetrics(font()).height()), Qt::AlignHCenter, m_caption);
+    painter.setFont(font());
+}
 
-    // Value axis and grid.
-    painter.setPen(QPen(grid, 0, Qt::DotLine));
-    for (double v = low; v <= high + step / 2; v += step) {
-        const double y = yOf(v);
-        painter.setPen(QPen(grid, 0, Qt::DotLine));
+void SeriesChart::drawValueAxis(QPainter& painter, const ValueScale& scale) const {
+    const QFontMetrics fm(font());
+    const QRect& plot = scale.plot;
+    for (double v = scale.low; v <= scale.high + scale.step / 2; v += scale.step) {
+        const double y = scale.y(v);
+        painter.setPen(QPen(palette().color(QPalette::Mid), 0, Qt::DotLine));
         painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
-        painter.setPen(text);
+        painter.setPen(palette().color(QPalette::Text));
         painter.drawText(QRectF(0, y - fm.height() / 2.0, plot.left() - 6, fm.height()),
-                         Qt::AlignRight | Qt::AlignVCenter, valueText(std::abs(v) < step / 1e6 ? 0 : v));
+                         Qt::AlignRight | Qt::AlignVCenter, valueText(std::abs(v) < scale.step / 1e6 ? 0 : v));
     }
-    // Date axis.
+}
+
+void SeriesChart::drawDateAxis(QPainter& painter, const QRect& plot) const {
+    const QFontMetrics fm(font());
     const int labelWidth = fm.horizontalAdvance(QStringLiteral("00.00.0000")) + 12;
     for (const DateTick& tick : dateTicks(m_from, m_to, std::max(2, plot.width() / labelWidth))) {
         const double x = xOf(tick.date.toJulianDay(), plot);
-        painter.setPen(QPen(grid, 0, Qt::DotLine));
+        painter.setPen(QPen(palette().color(QPalette::Mid), 0, Qt::DotLine));
         painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
-        painter.setPen(text);
+        painter.setPen(palette().color(QPalette::Text));
         painter.drawText(QRectF(x - labelWidth / 2.0, plot.bottom() + 4, labelWidth, fm.height()), Qt::AlignHCenter,
                          tick.label);
     }
-    painter.setPen(text);
-    painter.drawRect(plot.adjusted(0, 0, -1, -1));
+}
 
-    // The series, one column of pixels at a time.
+QPolygonF SeriesChart::seriesLine(const ValueScale& scale) const {
+    const QRect& plot = scale.plot;
     auto first = std::lower_bound(m_points.begin(), m_points.end(), m_from,
                                   [](const Point& p, QDate d) { return p.date < d; });
     auto last = std::upper_bound(m_points.begin(), m_points.end(), m_to,
@@ -238,17 +255,18 @@ void SeriesChart::paintEvent(QPaintEvent*) {
         ++last; // leaves at the right edge
     QPolygonF line;
     line.reserve(int(std::min<qsizetype>(last - first, qsizetype(plot.width()) * 4 + 8)));
+    // One column of pixels at a time: its first, lowest, highest and last value.
     int column = INT_MIN;
     double colFirst = 0, colLow = 0, colHigh = 0, colLast = 0, colX = 0;
     auto flush = [&] {
         if (column == INT_MIN)
             return;
-        line << QPointF(colX, yOf(colFirst));
+        line << QPointF(colX, scale.y(colFirst));
         if (colLow != colHigh) {
-            line << QPointF(colX, yOf(colFirst <= colLast ? colLow : colHigh));
-            line << QPointF(colX, yOf(colFirst <= colLast ? colHigh : colLow));
+            line << QPointF(colX, scale.y(colFirst <= colLast ? colLow : colHigh));
+            line << QPointF(colX, scale.y(colFirst <= colLast ? colHigh : colLow));
         }
-        line << QPointF(colX, yOf(colLast));
+        line << QPointF(colX, scale.y(colLast));
     };
     double previous = 0;
     bool hasPrevious = false;
@@ -272,33 +290,43 @@ void SeriesChart::paintEvent(QPaintEvent*) {
     }
     flush();
     if (m_steps && hasPrevious)
-        line << QPointF(std::max(colX, double(plot.right())), yOf(previous)); // the last value stays in force
+        line << QPointF(std::max(colX, double(plot.right())), scale.y(previous)); // the last value stays in force
+    return line;
+}
 
+void SeriesChart::drawSeries(QPainter& painter, const ValueScale& scale) const {
+    const QPolygonF line = seriesLine(scale);
     painter.save();
-    painter.setClipRect(plot);
+    painter.setClipRect(scale.plot);
     painter.setRenderHint(QPainter::Antialiasing, line.size() < 4000);
     painter.setPen(QPen(QColor(0x1f, 0x4e, 0x9a), 1.5));
     painter.drawPolyline(line);
-
     if (m_dragFrom >= 0 && m_dragTo >= 0) {
         const int l = std::min(m_dragFrom, m_dragTo), r = std::max(m_dragFrom, m_dragTo);
-        painter.fillRect(QRect(l, plot.top(), r - l, plot.height()), QColor(0x1f, 0x4e, 0x9a, 40));
-    }
-    if (m_hover >= 0 && m_hover < m_points.size()) {
-        const Point& p = m_points[m_hover];
-        const QPointF at(xOf(p.date.toJulianDay(), plot), yOf(p.value));
-        painter.setPen(QPen(text, 0, Qt::DashLine));
-        painter.drawLine(QPointF(at.x(), plot.top()), QPointF(at.x(), plot.bottom()));
-        painter.setBrush(QColor(0xc0, 0x30, 0x30));
-        painter.setPen(Qt::NoPen);
-        painter.drawEllipse(at, 3.5, 3.5);
+        painter.fillRect(QRect(l, scale.plot.top(), r - l, scale.plot.height()), QColor(0x1f, 0x4e, 0x9a, 40));
     }
     painter.restore();
-    if (m_hover >= 0) {
-        painter.setPen(text);
-        painter.drawText(QRect(plot.left(), 4 + fm.height(), plot.width(), fm.height() + 2), Qt::AlignHCenter,
-                         recordText(m_hover));
-    }
+}
+
+void SeriesChart::drawHover(QPainter& painter, const ValueScale& scale) const {
+    if (m_hover < 0 || m_hover >= m_points.size())
+        return;
+    const QRect& plot = scale.plot;
+    const QColor text = palette().color(QPalette::Text);
+    const Point& p = m_points[m_hover];
+    const QPointF at(xOf(p.date.toJulianDay(), plot), scale.y(p.value));
+    painter.save();
+    painter.setClipRect(plot);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(text, 0, Qt::DashLine));
+    painter.drawLine(QPointF(at.x(), plot.top()), QPointF(at.x(), plot.bottom()));
+    painter.setBrush(QColor(0xc0, 0x30, 0x30));
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(at, 3.5, 3.5);
+    painter.restore();
+    const int line = QFontMetrics(font()).height();
+    painter.setPen(text);
+    painter.drawText(QRect(plot.left(), 4 + line, plot.width(), line + 2), Qt::AlignHCenter, recordText(m_hover));
 }
 
 void SeriesChart::mouseMoveEvent(QMouseEvent* event) {

@@ -3,8 +3,11 @@
 #include "common/RegionalSettings.h"
 
 #include <QDate>
+#include <QPolygonF>
 #include <QVector>
 #include <QWidget>
+
+class QPainter;
 
 // A series drawn as a line (or as steps for change points) over a date axis, painted directly so that ten
 // thousand records cost one pass per repaint: the records of each pixel column are reduced to their first,
@@ -57,6 +60,19 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    // The value axis of the records shown: rounded to whole steps, mapped onto the plot's height.
+    struct ValueScale {
+        QRect plot;
+        double low = 0, high = 1, step = 1;
+        double y(double value) const;
+    };
+    ValueScale valueScale(const QRect& plot, int lineHeight) const;
+    void drawCaption(QPainter& painter) const;
+    void drawValueAxis(QPainter& painter, const ValueScale& scale) const;
+    void drawDateAxis(QPainter& painter, const QRect& plot) const;
+    QPolygonF seriesLine(const ValueScale& scale) const;
+    void drawSeries(QPainter& painter, const ValueScale& scale) const;
+    void drawHover(QPainter& painter, const ValueScale& scale) const;
     double xOf(qint64 day, const QRect& plot) const;
     qint64 dayAt(int x, const QRect& plot) const;
     void valueBounds(double* low, double* high) const;

@@ -75,6 +75,7 @@ void RateDownloadCommand::start(const RateDownloadInput& input) {
         return;
     }
     m_requests = assembled.requests;
+    m_asked = AskedDays{assembled.from, assembled.to};
     m_answers.clear();
     startTransfer();
 }
@@ -126,7 +127,7 @@ void RateDownloadCommand::process(const QList<QByteArray>& answers) {
     DeferredPrompts deferred(m_prompts);
     QString failure;
     try {
-        ProcessRateResponses(answers, m_store.active(), deferred, TempXmlPath());
+        ProcessRateResponses(answers, m_store.active(), deferred, TempXmlPath(), m_asked);
     } catch (const AppError& e) {
         failure = e.text(); // what was stored before it stays, and the panel shows it
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/RegionalSettings.h"
+#include "net/DownloadedRecords.h"
 #include "net/HttpClient.h"
 #include "store/Series.h"
 #include "ui/commands/CommandServices.h"
@@ -73,6 +74,7 @@ private:
     bool m_cancelled = false; // also between two transfers of one download
     std::unique_ptr<TfrmGet> m_wait;
     QList<DownloadRequest> m_requests; // of the running download, one per code of the currency in the range
+    AskedDays m_asked;
     QList<QByteArray> m_answers;
     std::unique_ptr<DownloadTask> m_task;
     std::unique_ptr<BusyWindow> m_busy;

@@ -28,7 +28,7 @@ void ShellCommands::connectionSettings() {
     TfrmSet::execute(m_settings, m_http, m_prompts, m_window);
 }
 
-void ShellCommands::contents() {
+void ShellCommands::contents(const QString& page) {
     // The help is looked for in the working directory; an installed copy keeps it in its shared folder. Where the
     // system has no viewer for it (or refuses to start one, as Windows does without an association), the program
     // shows the pages itself.
@@ -39,7 +39,7 @@ void ShellCommands::contents() {
     }
     if (!m_help)
         m_help = new HelpWindow(HelpContents::pagesDir(), m_window);
-    m_help->showPage();
+    m_help->showPage(page);
     m_help->show();
     m_help->raise();
     m_help->activateWindow();

@@ -37,7 +37,8 @@ public:
     void loadCatalogue();
     // Throws AppError.
     void connectionSettings();
-    void contents();
+    // The help at its contents, or at one page by its file name.
+    void contents(const QString& page = QString());
     void about();
     void chooseLanguage(const QString& language);
     void chooseCountry(const QString& country);

@@ -62,6 +62,17 @@ void ExpressPanel::showResult(QLineEdit* field, double value) {
     field->setToolTip(text);
 }
 
+double ExpressPanel::readGiven(QLineEdit* given, QLineEdit* computed) {
+    try {
+        return readFloat(given->text(), m_regional);
+    } catch (const AppError&) {
+        // The figure of the previous amount would read as the answer to this one.
+        computed->clear();
+        computed->setToolTip(QString());
+        throw;
+    }
+}
+
 void ExpressPanel::calcCurrency(TableObject& table, const QString& code, bool fromVal2) {
     setCaption(table);
     const double rate = table.asFloat(u"KURS");
@@ -72,7 +83,7 @@ void ExpressPanel::calcCurrency(TableObject& table, const QString& code, bool fr
     QLineEdit* const given = fromVal2 ? val2 : val1;
     QLineEdit* const computed = fromVal2 ? val1 : val2;
     // With a rate of 0 the given field is not read: the figure is 0 whatever it holds.
-    const double amount = rate != 0.0 ? readFloat(given->text(), m_regional) : 0.0;
+    const double amount = rate != 0.0 ? readGiven(given, computed) : 0.0;
     showResult(computed, ExpressCurrency(amount, rate, nominal, fromVal2));
     declineRoubles();
 }
@@ -82,7 +93,7 @@ void ExpressPanel::calcMultiple(TableObject& table, double value, bool fromVal2)
     Skl->hide();
     QLineEdit* const given = fromVal2 ? val2 : val1;
     QLineEdit* const computed = fromVal2 ? val1 : val2;
-    const double multiple = value != 0.0 ? readFloat(given->text(), m_regional) : 0.0;
+    const double multiple = value != 0.0 ? readGiven(given, computed) : 0.0;
     showResult(computed, ExpressMultiple(multiple, value, fromVal2));
     declineRoubles();
 }

@@ -29,6 +29,8 @@ public:
 private:
     void setCaption(TableObject& table);
     void declineRoubles();
+    // The amount typed in `given`; one that is no number empties `computed` and throws.
+    double readGiven(QLineEdit* given, QLineEdit* computed);
     // From its first digit; refuses a value that is not a finite number.
     void showResult(QLineEdit* field, double value);
 

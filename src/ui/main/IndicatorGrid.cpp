@@ -2,11 +2,31 @@
 
 #include "common/AppError.h"
 #include "common/Prompts.h"
+#include "store/Database.h"
 #include "store/TableObject.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QTimer>
+
+namespace {
+constexpr int kRowHeight = 18;
+constexpr int kIndicatorWidth = 14;
+
+// The row indicator: a fixed column that marks the current record. Its size is known, so that the view does not
+// measure the text of hundreds of sections each time a mark moves.
+class RowIndicator : public QHeaderView {
+public:
+    explicit RowIndicator(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {
+        // As the view's own header: a click on a mark selects its row.
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+
+protected:
+    QSize sectionSizeFromContents(int) const override { return {kIndicatorWidth, kRowHeight}; }
+};
+} // namespace
 
 IndicatorGrid::IndicatorGrid(TableObject& table, QList<IndicatorTableModel::Column> columns, Prompts& prompts,
                              QWidget* parent)
@@ -15,13 +35,15 @@ IndicatorGrid::IndicatorGrid(TableObject& table, QList<IndicatorTableModel::Colu
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setTabKeyNavigation(true);
+    // Tab leaves the grid for the next control of the window; the arrows and Page keys move within it.
+    setTabKeyNavigation(false);
     setShowGrid(true);
     setWordWrap(false);
     setCornerButtonEnabled(false);
+    setVerticalHeader(new RowIndicator(this));
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setDefaultSectionSize(18);
-    verticalHeader()->setFixedWidth(14);
+    verticalHeader()->setDefaultSectionSize(kRowHeight);
+    verticalHeader()->setFixedWidth(kIndicatorWidth);
     verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionsMovable(false);
@@ -81,7 +103,9 @@ void IndicatorGrid::syncToCursor() {
 void IndicatorGrid::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::ControlModifier) {
         TableObject& t = table();
-        if (t.isOpen() && !t.isEmpty()) {
+        if (t.database().isReadOnly()) {
+            m_prompts.message(Database::readOnlyNotice());
+        } else if (t.isOpen() && !t.isEmpty()) {
             try {
                 if (m_prompts.confirm(QStringLiteral("Delete record?")))
                     t.remove();

@@ -92,6 +92,14 @@ MainMenu::MainMenu(QWidget* parent) : QMenuBar(parent) {
     connect(about, &QAction::triggered, this, &MainMenu::aboutRequested);
 }
 
+void MainMenu::disableWriting(const QString& reason) {
+    QAction* updateAll = findChild<QAction*>(QStringLiteral("actUpdateAll"));
+    updateAll->setEnabled(false);
+    updateAll->setToolTip(reason);
+    updateAll->setStatusTip(reason);
+    m_file->setToolTipsVisible(true);
+}
+
 QAction* MainMenu::addCommand(QMenu* menu, const char* name, const QString& text, const QString& hint) {
     QAction* action = menu->addAction(text);
     action->setObjectName(QLatin1String(name));

@@ -28,6 +28,8 @@ public:
     // the three combos show Lang, Country and Skin (nothing where a value is absent or not among the items).
     // The skin combo must have its items already.
     void showSettings(const Settings& settings);
+    // The commands that change the database are not offered; their tooltip tells why.
+    void disableWriting(const QString& reason);
     // Shows the item with exactly that text, or none.
     static void setComboText(QComboBox* combo, const QString& text);
 

@@ -1,8 +1,11 @@
 #include "ui/main/MenuPictures.h"
 
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+
+#include <functional>
 
 namespace MenuPictures {
 namespace {
@@ -144,24 +147,54 @@ QPixmap unionFlag() {
     p.fillRect(QRectF(0, 4.5, 16, 2), red);
     return pixmap;
 }
+
+// Drawn when first shown, not while the window starts: the menus are closed on its first screen.
+class DrawnLater : public QIconEngine {
+public:
+    explicit DrawnLater(std::function<QPixmap()> draw) : m_draw(std::move(draw)) {}
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return drawn().pixmap(size, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return drawn().actualSize(size, mode, state);
+    }
+    QIconEngine* clone() const override { return new DrawnLater(*this); }
+
+private:
+    // The drawn picture as an ordinary icon, which also makes the disabled and selected forms.
+    const QIcon& drawn() {
+        if (m_icon.isNull())
+            m_icon = QIcon(m_draw());
+        return m_icon;
+    }
+    std::function<QPixmap()> m_draw;
+    QIcon m_icon;
+};
+
+QIcon later(std::function<QPixmap()> draw) {
+    return QIcon(new DrawnLater(std::move(draw)));
+}
 } // namespace
 
 QIcon commandIcon(Command command) {
-    return QIcon(drawCommand(command));
+    return later([command] { return drawCommand(command); });
 }
 
 QIcon flag(const QString& name) {
     const QColor white(0xff, 0xff, 0xff);
     if (name == QLatin1String("Russian") || name == QLatin1String("Russia"))
-        return QIcon(stripes(white, QColor(0x00, 0x39, 0xa6), QColor(0xd5, 0x2b, 0x1e), false));
+        return later([white] { return stripes(white, QColor(0x00, 0x39, 0xa6), QColor(0xd5, 0x2b, 0x1e), false); });
     if (name == QLatin1String("Bulgarian") || name == QLatin1String("Bulgaria"))
-        return QIcon(stripes(white, QColor(0x00, 0x96, 0x6e), QColor(0xd6, 0x26, 0x12), false));
+        return later([white] { return stripes(white, QColor(0x00, 0x96, 0x6e), QColor(0xd6, 0x26, 0x12), false); });
     if (name == QLatin1String("French"))
-        return QIcon(stripes(QColor(0x00, 0x23, 0x95), white, QColor(0xed, 0x29, 0x39), true));
+        return later([white] { return stripes(QColor(0x00, 0x23, 0x95), white, QColor(0xed, 0x29, 0x39), true); });
     if (name == QLatin1String("Ukraine"))
-        return QIcon(twoStripes(QColor(0x00, 0x57, 0xb7), QColor(0xff, 0xd7, 0x00)));
+        return later([] { return twoStripes(QColor(0x00, 0x57, 0xb7), QColor(0xff, 0xd7, 0x00)); });
     if (name == QLatin1String("English"))
-        return QIcon(unionFlag());
+        return later(unionFlag);
     return QIcon();
 }
 } // namespace MenuPictures

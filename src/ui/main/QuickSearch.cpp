@@ -11,11 +11,23 @@
 #include <QPushButton>
 #include <QStyle>
 
+namespace {
+// Tab leaves the field for the next control, as everywhere in the window; the arrow keys move between the
+// day, the month and the year.
+class WholeDateEdit : public QDateEdit {
+public:
+    using QDateEdit::QDateEdit;
+
+protected:
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+};
+} // namespace
+
 QuickSearch::QuickSearch(QWidget* window, const RegionalSettings& regional, const Clock& clock) {
     gb4 = new QGroupBox(QStringLiteral(" Быстрый поиск по дате "), window);
     gb4->setObjectName(QStringLiteral("gb4"));
     gb4->setGeometry(423, 379, 224, 67);
-    SearchDate = new QDateEdit(gb4);
+    SearchDate = new WholeDateEdit(gb4);
     SearchDate->setObjectName(QStringLiteral("SearchDate"));
     SearchDate->setDisplayFormat(regional.shortDateFormat);
     SearchDate->setCalendarPopup(true);

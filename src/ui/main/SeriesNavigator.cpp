@@ -1,8 +1,9 @@
 #include "ui/main/SeriesNavigator.h"
 
+#include "store/IndicatorStore.h"
 #include "ui/main/IndicatorGrid.h"
 #include "ui/main/MainWindowLayout.h"
-#include "store/IndicatorStore.h"
+#include "ui/main/RadioTabStop.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -160,6 +161,7 @@ void SeriesNavigator::buildTablPages(QWidget* window) {
         cb1Items->addButton(item, i);
     }
     cb1Items->button(0)->setChecked(true);
+    makeOneTabStop(cb1Items->buttons());
 
     QWidget* otherPage = nbTabl->widget(int(SeriesPage::Other));
     makeLabel(otherPage, "Label1", QStringLiteral("Валюта:"), 4, 4);
@@ -228,8 +230,10 @@ void SeriesNavigator::setCb1ItemIndex(int index) {
 }
 
 void SeriesNavigator::applyCb1Column() {
-    // The MROT and refinancing layout: RAZMER is column 1, RAZMER2 column 2.
-    grMROT_Refin->indicatorModel().setColumnSource(1, cb1ItemIndex() == 1 ? 2 : 1);
+    // The MROT and refinancing layout: RAZMER is column 1, RAZMER2 column 2. The variant is the minimum wage's alone: the
+    // refinancing rate keeps its one value in RAZMER whatever the variant.
+    const bool labourPay = seriesOfEntry(selectedIndex()) == Series::Mrot && cb1ItemIndex() == 1;
+    grMROT_Refin->indicatorModel().setColumnSource(1, labourPay ? 2 : 1);
 }
 
 IndicatorGrid* SeriesNavigator::grid(SeriesGrid grid) const {
@@ -258,9 +262,14 @@ void SeriesNavigator::showSeries(const SeriesInfo& s) {
     if (s.caption)
         Cap->setText(QString::fromUtf16(s.caption));
     nbTabl->setCurrentIndex(int(s.page));
-    // With the MROT the grid leaves room for cb1 under it; with the refinancing rate it covers cb1.
-    if (s.grid == SeriesGrid::MrotRefin)
-        grMROT_Refin->resize(grMROT_Refin->width(), s.series == Series::Mrot ? kMrotGridHeight : kFullGridHeight);
+    // With the MROT the grid leaves room for cb1 under it; with the refinancing rate it covers cb1, which is then
+    // out of the keyboard's reach as well.
+    if (s.grid == SeriesGrid::MrotRefin) {
+        const bool mrot = s.series == Series::Mrot;
+        grMROT_Refin->resize(grMROT_Refin->width(), mrot ? kMrotGridHeight : kFullGridHeight);
+        cb1->setVisible(mrot);
+        applyCb1Column();
+    }
     showGrid(s.grid);
 }
 

@@ -7,8 +7,9 @@
 #include "common/Settings.h"
 #include "import/FileImport.h"
 #include "net/ConnectionSettings.h"
+#include "store/Database.h"
 #include "ui/calc/CalcConversionPage.h"
-#include "ui/calc/TfrmCalc.h"
+#include "ui/calc/CalculationWindow.h"
 #include "ui/commands/InternetCommands.h"
 #include "ui/commands/ShellCommands.h"
 #include "ui/common/MaskedDateEdit.h"
@@ -41,6 +42,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTreeWidget>
 
@@ -101,12 +103,8 @@ TfrmBase::TfrmBase(const WindowServices& services, Prompts& prompts, Clock& cloc
     m_shell->loadCatalogue();
     LoadLang();
 
-    try {
-        m_store.tKurs.pointAt(QStringLiteral("USD"));
-        m_store.makeActive(m_store.tKurs);
-    } catch (const AppError& e) {
-        m_prompts.message(e.text());
-    }
+    // Selecting the dollar's entry points tKurs at USD and makes it the ActiveTable: opening it before as well
+    // would read the whole series twice.
     selectSeries(Series::Dollar);
     ShowRecordDates();
     m_startDirectory = QDir::currentPath();
@@ -122,13 +120,38 @@ TfrmBase::TfrmBase(const WindowServices& services, Prompts& prompts, Clock& cloc
         const QRect area = screen->availableGeometry();
         move(area.center() - QPoint(width() / 2, height() / 2));
     }
+    if (readOnly())
+        disableWriting();
     // The window's own dialogs closing make it the active window again.
     new ActivationWatcher(this, [this] { FormActivate(); });
 }
 
+bool TfrmBase::readOnly() const {
+    return m_db.isReadOnly();
+}
+
+void TfrmBase::disableWriting() {
+    setWindowTitle(QStringLiteral("Tarvel — только для чтения"));
+    const QString reason = Database::readOnlyNotice();
+    for (QPushButton* b : {m_modes->btnAdd, m_modes->btnEdit, m_modes->btnDel, m_modes->btnUpd, m_modes->btnGet}) {
+        b->setEnabled(false);
+        b->setToolTip(reason);
+    }
+    m_menu->disableWriting(reason);
+}
+
+bool TfrmBase::refusedAsReadOnly() {
+    if (!readOnly())
+        return false;
+    m_prompts.message(Database::readOnlyNotice());
+    return true;
+}
+
 void TfrmBase::openCalculations(int tab) {
-    if (!m_calc)
-        m_calc = new TfrmCalc(m_db, m_settings, m_prompts, m_clock, m_regional, this);
+    if (!m_calc) {
+        m_calc = new CalculationWindow(m_db, m_settings, m_prompts, m_clock, m_regional, this);
+        m_calc->setHelpRunner([this](const QString& page) { m_shell->contents(page); });
+    }
     m_calc->showTab(tab);
     m_calc->show();
     m_calc->raise();
@@ -169,7 +192,25 @@ void TfrmBase::buildControls() {
     btnClose = new QPushButton(QStringLiteral("Закрыть"), this);
     btnClose->setObjectName(QStringLiteral("btnClose"));
     btnClose->setGeometry(573, 571, 75, 26);
+    // It lies below the visible client area: the keyboard would take the focus out of sight.
+    btnClose->setFocusPolicy(Qt::NoFocus);
     connectControls();
+    orderTabStops();
+}
+
+void TfrmBase::orderTabStops() {
+    // As the controls stand: the tree, the series' own controls and its grid, the update modes and the page of
+    // the checked one, the quick search, the express box. Hidden controls are passed over.
+    const SeriesNavigator& nav = *m_navigator;
+    const UpdateModePages& modes = *m_modes;
+    QList<QWidget*> order{nav.List, nav.ValCombo, nav.grKurs, nav.grOther, nav.grMROT_Refin};
+    for (QAbstractButton* b : nav.cb1Items->buttons())
+        order.append(b);
+    order.append(QList<QWidget*>{nav.grInfl, nav.grPrice, modes.rb1, modes.rb2, modes.rb3, modes.rb4, modes.btnAdd,
+                                 modes.btnEdit, modes.btnDel, modes.btnUpd, modes.Date1, modes.Date2, modes.btnGet,
+                                 m_search->searchDate(), m_search->button(), m_express->field1(), m_express->field2()});
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 void TfrmBase::connectControls() {
@@ -199,9 +240,9 @@ void TfrmBase::connectControls() {
     CaptionDoubleClick::install(m_express->box(), [this] {
         const std::optional<Series> series = selectedSeries();
         const bool currency = series && SeriesTable::of(*series).express == ExpressKind::Currency;
-        openCalculations(series == Series::Refin ? TfrmCalc::kInterest
-                         : currency              ? TfrmCalc::kConversion
-                                                 : TfrmCalc::kChart);
+        openCalculations(series == Series::Refin ? CalculationWindow::kInterest
+                         : currency              ? CalculationWindow::kConversion
+                                                 : CalculationWindow::kChart);
         if (currency && !currencyLabel().isEmpty())
             m_calc->conversionPage()->setCurrency(currencyLabel());
     });
@@ -246,7 +287,6 @@ void TfrmBase::doListChange() {
         QDir::setCurrent(m_startDirectory);
     SeriesNavigator& nav = *m_navigator;
     nav.Cap->setText(nav.selectedText());
-    m_modes->Date2->setDate(m_clock.today().addDays(1));
     m_express->box()->show();
     m_express->roublesLabel()->show();
 
@@ -272,10 +312,15 @@ void TfrmBase::doListChange() {
     }
 
     m_counters.reset();
-    const QDate newest = activeTable().asDate(u"CURDATE");
-    m_modes->Date1->setDate(newest.isValid() ? newest.addDays(1) : m_clock.today());
+    proposeDownloadRange(m_clock.today().addDays(1));
     ShowRecordDates();
     ShowRecordDetails();
+}
+
+void TfrmBase::proposeDownloadRange(QDate to) {
+    const QDate newest = activeTable().asDate(u"CURDATE");
+    m_modes->Date1->setDate(newest.isValid() ? newest.addDays(1) : SeriesTable::firstRateDay());
+    m_modes->Date2->setDate(to);
 }
 
 void TfrmBase::recordChanged(TableObject& table) {
@@ -287,6 +332,8 @@ void TfrmBase::refreshRecordViews() {
     if (m_refreshing)
         return;
     m_refreshing = true;
+    if (m_calc)
+        m_calc->databaseChanged();
     ShowRecordDates();
     ShowRecordDetails();
     // Not asked for by the user: a figure that cannot be worked out now is left out, without a message.
@@ -304,6 +351,11 @@ void TfrmBase::refreshRecordViews() {
 }
 
 void TfrmBase::doFormActivate() {
+    // Said once, when the window first comes up; the title keeps saying it.
+    if (readOnly() && !m_readOnlyTold) {
+        m_readOnlyTold = true;
+        m_prompts.information(Database::readOnlyNotice());
+    }
     const QString p1 = m_arguments.value(0);
     if (p1 == u"refin")
         selectSeries(Series::Refin);
@@ -314,10 +366,8 @@ void TfrmBase::doFormActivate() {
 
     ShowRecordDates();
     const QDate today = m_clock.today();
-    const QDate newest = activeTable().asDate(u"CURDATE");
+    proposeDownloadRange(today);
     MaskedDateEdit* const date1 = m_modes->Date1;
-    date1->setDate(newest.isValid() ? newest.addDays(1) : today);
-    m_modes->Date2->setDate(today);
     const QDate from = date1->date(today.year());
     const QDate to = m_modes->Date2->date(today.year());
     if (!(to > from))
@@ -350,6 +400,8 @@ void TfrmBase::doValComboChange() {
     m_store.makeActive(m_store.tKurs);
     CalcKursExpress(false);
     ShowRecordDates();
+    // Another currency, another range: the one shown before would be asked of this one.
+    proposeDownloadRange(m_clock.today().addDays(1));
     ShowRecordDetails();
 }
 
@@ -411,6 +463,8 @@ void TfrmBase::expressOnEnter(bool fromVal2) {
 // Update commands
 
 void TfrmBase::doBtnAddClick(QObject* sender) {
+    if (refusedAsReadOnly())
+        return;
     m_addMode = sender && sender->property("Tag").toInt() == 1;
     const std::optional<Series> series = chosenSeries();
     if (!series)
@@ -442,6 +496,8 @@ void TfrmBase::doBtnAddClick(QObject* sender) {
 }
 
 void TfrmBase::doBtnDelClick() {
+    if (refusedAsReadOnly())
+        return;
     TableObject& t = activeTable();
     if (!t.isOpen() || t.isEmpty())
         return;
@@ -457,6 +513,8 @@ void TfrmBase::doBtnDelClick() {
 }
 
 void TfrmBase::btnUpdClick() {
+    if (refusedAsReadOnly())
+        return;
     const std::optional<Series> series = selectedSeries();
     if (!series)
         return;
@@ -472,11 +530,15 @@ void TfrmBase::btnUpdClick() {
 }
 
 void TfrmBase::btnGetClick() {
+    if (refusedAsReadOnly())
+        return;
     m_internet->download({selectedSeries(), m_modes->Date1->maskedText(), m_modes->Date2->maskedText(),
                           m_navigator->ValCombo->currentIndex()});
 }
 
 void TfrmBase::UpdateAllClick() {
+    if (refusedAsReadOnly())
+        return;
     m_internet->updateAll();
 }
 

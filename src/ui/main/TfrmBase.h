@@ -27,7 +27,7 @@ class ExpressPanel;
 class InformationPanel;
 class QuickSearch;
 class SeriesNavigator;
-class TfrmCalc;
+class CalculationWindow;
 class UpdateModePages;
 class HelpWindow;
 class InternetCommands;
@@ -56,6 +56,8 @@ public:
     TableObject& activeTable() const { return m_store.active(); }
     ChangeCounters& counters() { return m_counters; }
     bool bannerShown() const { return m_bannerShown; }
+    // The database is open for reading only: nothing that writes is offered.
+    bool readOnly() const;
     QString startDirectory() const { return m_startDirectory; }
     const RegionalSettings& regional() const { return m_regional; }
     bool addMode() const { return m_addMode; }
@@ -142,12 +144,16 @@ public slots:
     void LoadLang() {}
     // The calculations window on one of its tabs, made on first use.
     void openCalculations(int tab);
-    TfrmCalc* calculations() const { return m_calc; }
+    CalculationWindow* calculations() const { return m_calc; }
 
 private:
     void buildControls();
     void connectControls();
+    void orderTabStops();
     void useLayoutWithoutBanner();
+    void disableWriting();
+    // A command that would write to a database open for reading only says why it does nothing.
+    bool refusedAsReadOnly();
 
     // The handlers' bodies: they throw AppError, the slots show it.
     void doListChange();
@@ -173,6 +179,9 @@ private:
     // The information panel and the express calculation describe the current record of the ActiveTable.
     void recordChanged(TableObject& table);
     void refreshRecordViews();
+    // The download's range for the series shown: from the day after its newest record (the current record
+    // after a change of series), or from the bank's first day for an empty series, to `to`.
+    void proposeDownloadRange(QDate to);
     // What the window's commands are handed.
     CommandServices commandServices() { return {this, m_store, m_http, m_prompts, m_clock, m_regional}; }
 
@@ -189,10 +198,11 @@ private:
     bool m_addMode = false;
     int m_quiet = 0;
     bool m_refreshing = false;
+    bool m_readOnlyTold = false;
     DialogRunner m_runDialog;
     HttpClient& m_http;
     std::unique_ptr<ShellCommands> m_shell;
-    TfrmCalc* m_calc = nullptr; // a window of its own, closed with this one
+    CalculationWindow* m_calc = nullptr; // a window of its own, closed with this one
 
     MainMenu* m_menu = nullptr;
     Banner* m_banner = nullptr;

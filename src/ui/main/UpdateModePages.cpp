@@ -1,8 +1,9 @@
 #include "ui/main/UpdateModePages.h"
 
-#include "ui/main/MainWindowLayout.h"
-#include "ui/common/MaskedDateEdit.h"
 #include "store/Series.h"
+#include "ui/common/MaskedDateEdit.h"
+#include "ui/main/MainWindowLayout.h"
+#include "ui/main/RadioTabStop.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -15,6 +16,22 @@ using MainWindowLayout::kLeftWidth;
 using MainWindowLayout::makeLabel;
 
 namespace {
+// A picture of the style, fetched when its page is first shown: two of the three pages are hidden at start.
+class StylePicture : public QLabel {
+public:
+    StylePicture(QStyle::StandardPixmap which, QWidget* parent) : QLabel(parent), m_which(which) {}
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        if (pixmap().isNull())
+            setPixmap(style()->standardIcon(m_which).pixmap(32, 32));
+        QLabel::showEvent(event);
+    }
+
+private:
+    QStyle::StandardPixmap m_which;
+};
+
 // A logo of the reference system whose file the import reads, drawn as a name plate.
 QLabel* makeLogo(QWidget* parent, const char* name, const QString& text, const QString& colour) {
     auto* logo = new QLabel(text, parent);
@@ -46,6 +63,7 @@ UpdateModePages::UpdateModePages(QWidget* window, const RegionalSettings& region
     rb3 = buttons[2];
     rb4 = buttons[3];
     rb2->setChecked(true);
+    makeOneTabStop({rb1, rb2, rb3, rb4});
     // Checking a mode from the program switches the page as a click does.
     for (QRadioButton* rb : buttons) {
         QObject::connect(rb, &QRadioButton::toggled, rb, [this](bool on) {
@@ -63,9 +81,8 @@ UpdateModePages::UpdateModePages(QWidget* window, const RegionalSettings& region
 
     auto* manual = new QWidget(nbAppl);
     manual->setObjectName(QStringLiteral("Manual"));
-    auto* manualIcon = new QLabel(manual);
+    auto* manualIcon = new StylePicture(QStyle::SP_FileDialogDetailedView, manual);
     manualIcon->setObjectName(QStringLiteral("imManual"));
-    manualIcon->setPixmap(window->style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(32, 32));
     manualIcon->setGeometry(10, 19, 32, 32);
     btnAdd = new QPushButton(QStringLiteral("Добавить"), manual);
     btnAdd->setObjectName(QStringLiteral("btnAdd"));
@@ -91,9 +108,8 @@ UpdateModePages::UpdateModePages(QWidget* window, const RegionalSettings& region
 
     auto* internet = new QWidget(nbAppl);
     internet->setObjectName(QStringLiteral("Internet"));
-    auto* internetIcon = new QLabel(internet);
+    auto* internetIcon = new StylePicture(QStyle::SP_DriveNetIcon, internet);
     internetIcon->setObjectName(QStringLiteral("imInternet"));
-    internetIcon->setPixmap(window->style()->standardIcon(QStyle::SP_DriveNetIcon).pixmap(32, 32));
     internetIcon->setGeometry(10, 19, 32, 32);
     makeLabel(internet, "Label2", QStringLiteral("С даты"), 62, 10);
     makeLabel(internet, "Label3", QStringLiteral("По дату"), 152, 10);

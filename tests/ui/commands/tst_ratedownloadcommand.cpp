@@ -275,9 +275,9 @@ void TestRateDownloadCommand::failures_data() {
     QTest::newRow("protection page") << Series::Dollar << "01.03.01"
                                      << "html" << 1 << notRates << true;
     QTest::newRow("closes in the middle of the body") << Series::Dollar << "01.03.01"
-                                                      << "closes" << 1 << failed("нет соединения") << false;
+                                                      << "closes" << 1 << failed("ответ сервера оборван") << false;
     QTest::newRow("stalls in the middle of the body") << Series::Dollar << "01.03.01"
-                                                      << "stalls" << 1 << failed("сервер перестал отвечать") << false;
+                                                      << "stalls" << 1 << failed("сервер не отвечает") << false;
     QTest::newRow("redirects in a loop") << Series::Dollar << "01.03.01"
                                          << "loop" << 6 << failed("слишком много перенаправлений") << false;
     QTest::newRow("drips without end") << Series::Dollar << "01.03.01"

@@ -172,12 +172,11 @@ void TestExpressCalc::declension_data() {
     const struct {
         const char* amount;
         const char* word;
-    } rows[] = {{"0", "рублей"},       {"1", "рубль"},        {"2", "рубля"},        {"5", "рублей"},
-                {"11", "рублей"},      {"12", "рублей"},      {"14", "рублей"},      {"21", "рубль"},
-                {"22", "рубля"},       {"25", "рублей"},      {"101", "рубль"},      {"111", "рублей"},
-                {"112", "рублей"},     {"1000001", "рубль"},  {"0,5", "рубля"},      {"21,9", "рубля"},
-                {"-3", "рубля"},       {"-11", "рублей"},     {"28,62", "рубля"},    {"-0,5", "рубля"},
-                {"1E20", "рублей"},    {"3E-5", "рубля"},     {"1E1", "рублей"},     {"2,5E1", "рублей"}};
+    } rows[] = {{"0", "рублей"},    {"1", "рубль"},    {"2", "рубля"},    {"5", "рублей"},      {"11", "рублей"},
+                {"12", "рублей"},   {"14", "рублей"},  {"21", "рубль"},   {"22", "рубля"},      {"25", "рублей"},
+                {"101", "рубль"},   {"111", "рублей"}, {"112", "рублей"}, {"1000001", "рубль"}, {"0,5", "рубля"},
+                {"21,9", "рубля"},  {"-3", "рубля"},   {"-11", "рублей"}, {"28,62", "рубля"},   {"-0,5", "рубля"},
+                {"1E20", "рублей"}, {"3E-5", "рубля"}, {"1E1", "рублей"}, {"2,5E1", "рублей"}};
     for (const auto& row : rows)
         QTest::newRow(row.amount) << QString::fromUtf8(row.amount) << QString::fromUtf8(row.word);
 }
@@ -195,6 +194,7 @@ void TestExpressCalc::declension() {
 void TestExpressCalc::lettersInAField() {
     f->db.add("USD", QDate(2009, 7, 1), 1, 28.62, 1);
     f->db.add("USD", QDate(2009, 6, 30), 1, 28.5, 1);
+    f->db.add("MROT", QDate(2009, 1, 1), 100, 4330, 1);
     auto w = f->makeWindow();
     auto* val1 = control<QLineEdit>(w.get(), "val1");
     auto* val2 = control<QLineEdit>(w.get(), "val2");
@@ -210,15 +210,30 @@ void TestExpressCalc::lettersInAField() {
     QTest::keyClick(val1, Qt::Key_Return);
     QCOMPARE(f->prompts.texts(ScriptedPrompts::Kind::Message),
              QStringList{"'1a,b' is not a valid floating point value"});
-    // The caption was written before the reading failed; the result keeps its previous contents.
+    // The caption was written before the reading failed; the result of the previous amount is gone, so that it
+    // cannot be read as the answer to this one.
     QCOMPARE(control<QGroupBox>(w.get(), "gb5")->title(), QStringLiteral("Экспресс-расчет на 30.06.2009"));
-    QCOMPARE(val2->text(), QStringLiteral("28,62"));
+    QCOMPARE(val2->text(), QString());
+
+    // The same from the roubles' side, for the MROT as for a currency.
+    w->selectEntry(4);
+    val1->setText("2");
+    w->val1Exit();
+    QCOMPARE(val2->text(), QStringLiteral("200")); // 2 x 100
+    val2->setText("abc");
+    f->prompts.clear();
+    QTest::keyClick(val2, Qt::Key_Return);
+    QCOMPARE(f->prompts.texts(ScriptedPrompts::Kind::Message),
+             QStringList{"'abc' is not a valid floating point value"});
+    QCOMPARE(val1->text(), QString());
 
     // An empty field is no number either.
+    w->selectEntry(1);
     val1->clear();
     f->prompts.clear();
     w->val1Exit();
     QCOMPARE(f->prompts.texts(), QStringList{"'' is not a valid floating point value"});
+    QCOMPARE(val2->text(), QString());
 }
 
 void TestExpressCalc::enterInEitherField() {
@@ -323,7 +338,8 @@ void TestExpressCalc::resultShownFromFirstDigit() {
     QStyleOptionFrame option;
     option.initFrom(output);
     const QRect text = output->style()->subElementRect(QStyle::SE_LineEditContents, &option, output);
-    QVERIFY(output->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() <= text.left() + output->fontMetrics().averageCharWidth());
+    QVERIFY(output->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() <=
+            text.left() + output->fontMetrics().averageCharWidth());
     QCOMPARE(f->prompts.texts(), QStringList());
 }
 

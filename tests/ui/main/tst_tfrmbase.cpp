@@ -1,7 +1,8 @@
 #include "WindowFixture.h"
-#include "ui/main/IndicatorGrid.h"
 #include "ui/common/MaskedDateEdit.h"
+#include "ui/main/IndicatorGrid.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
@@ -26,13 +27,16 @@ private slots:
     void navigation();
     void updateModePages_data();
     void updateModePages();
-    void mrotVariantStaysForRefin();
+    void mrotVariantLeavesRefinAlone_data();
+    void mrotVariantLeavesRefinAlone();
     void commandLine_data();
     void commandLine();
     void commandLineViewComesBack();
     void activationAfterOwnDialogOnly();
     void dateRangeFields();
     void gridClicksRecalculate();
+    void tabWalksTheControls_data();
+    void tabWalksTheControls();
     void ctrlDeleteAsksFirst();
 
 private:
@@ -292,8 +296,8 @@ void TestTfrmBase::navigation() {
     QVERIFY(control<QRadioButton>(w.get(), checkedMode.toLatin1())->isChecked());
     QCOMPARE(!control(w.get(), "Skl2")->isHidden(), sklVisible);
     QCOMPARE(control(w.get(), "gb5")->isVisibleTo(w.get()), expressVisible);
-    // The cb1 box shows under the shortened MROT grid only.
-    QCOMPARE(control(w.get(), "cb1")->isVisibleTo(w.get()), page == 1);
+    // The cb1 box shows under the shortened MROT grid only; the refinancing rate's grid leaves no room for it.
+    QCOMPARE(control(w.get(), "cb1")->isVisibleTo(w.get()), table == QLatin1String("mrot"));
     QCOMPARE(control<QComboBox>(w.get(), "ValCombo")->isVisibleTo(w.get()), page == 4);
     // The panel describes the series on screen, after a pick of another currency too.
     QCOMPARE(control<QLabel>(w.get(), "l8")->text(), w->activeTable().displayText(u"CURDATE"));
@@ -337,25 +341,47 @@ void TestTfrmBase::updateModePages() {
         QVERIFY(w->findChild<QWidget*>(QLatin1String(button)));
 }
 
-void TestTfrmBase::mrotVariantStaysForRefin() {
+void TestTfrmBase::mrotVariantLeavesRefinAlone_data() {
+    QTest::addColumn<int>("variant");
+    QTest::addColumn<QString>("mrotShown"); // the MROT grid's value and the express result of 1
+    // The fixture's MROT record of 01.01.2009: RAZMER 100, RAZMER2 4330. Its refinancing record: RAZMER 13 (the
+    // rate), RAZMER2 12,5, a column the refinancing rate does not use.
+    QTest::newRow("уплаты госпошлины") << 0 << "100";
+    QTest::newRow("регулирования оплаты труда") << 1 << "4330";
+}
+
+void TestTfrmBase::mrotVariantLeavesRefinAlone() {
+    QFETCH(int, variant);
+    QFETCH(QString, mrotShown);
     fillFixture();
     auto w = f->makeWindow();
-    w->selectEntry(4);
-    auto* grid = control<IndicatorGrid>(w.get(), "grMROT_Refin");
-    QCOMPARE(grid->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Размер"));
-    QCOMPARE(grid->model()->index(0, 1).data().toString(), QStringLiteral("100"));
-    QCOMPARE(w->cb1ItemIndex(), 0);
-    auto* labour = control<QRadioButton>(w.get(), "cb1Item1");
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    QTest::mouseClick(labour, Qt::LeftButton, {}, QPoint(6, labour->height() / 2));
-    QCOMPARE(w->cb1ItemIndex(), 1);
-    QCOMPARE(grid->model()->index(0, 1).data().toString(), QStringLiteral("4330"));
-    QCOMPARE(control<QLineEdit>(w.get(), "val2")->text(), QStringLiteral("4330"));
-    // The choice holds for the refinancing rate too: its RAZMER2 is shown.
+    auto* grid = control<IndicatorGrid>(w.get(), "grMROT_Refin");
+    auto* val2 = control<QLineEdit>(w.get(), "val2");
+    w->selectEntry(4);
+    auto* item = control<QRadioButton>(w.get(), variant == 0 ? "cb1Item0" : "cb1Item1");
+    // Away from the checked item and back, so that each row runs the handler by a click.
+    w->setCb1ItemIndex(1 - variant);
+    w->cb1Click();
+    QTest::mouseClick(item, Qt::LeftButton, {}, QPoint(6, item->height() / 2));
+    QCOMPARE(w->cb1ItemIndex(), variant);
+    QCOMPARE(grid->model()->index(0, 1).data().toString(), mrotShown);
+    QCOMPARE(val2->text(), mrotShown);
+
+    // The refinancing rate shows its rate whatever the MROT's purpose, and the express box works with it.
     w->selectEntry(5);
-    QCOMPARE(grid->model()->index(0, 1).data().toString(), QStringLiteral("12,5"));
-    QCOMPARE(control<QLineEdit>(w.get(), "val2")->text(), QStringLiteral("12,5"));
+    QCOMPARE(grid->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Размер"));
+    QCOMPARE(grid->model()->index(0, 1).data().toString(), QStringLiteral("13"));
+    QCOMPARE(val2->text(), QStringLiteral("13"));
+    QVERIFY(!control(w.get(), "cb1")->isVisibleTo(w.get()));
+
+    // Back to the MROT: the purpose chosen still holds there.
+    w->selectEntry(4);
+    QCOMPARE(w->cb1ItemIndex(), variant);
+    QCOMPARE(grid->model()->index(0, 1).data().toString(), mrotShown);
+    QCOMPARE(val2->text(), mrotShown);
+    QVERIFY(f->prompts.shown.isEmpty());
 }
 
 void TestTfrmBase::commandLine_data() {
@@ -446,17 +472,90 @@ void TestTfrmBase::dateRangeFields() {
     QCOMPARE(date2->maskedText(), QStringLiteral("11.12.26"));
     QCOMPARE(control<QDateEdit>(w.get(), "SearchDate")->date(), testToday());
 
-    // An empty series starts today, and the activation moves the start to yesterday.
-    w->selectEntry(3);
+    // Every selection proposes the range of the series it shows: from the day after its newest record, or from
+    // the bank's first day, 01.07.1992, for a series that holds nothing yet.
     auto* combo = control<QComboBox>(w.get(), "ValCombo");
+    const struct {
+        int entry;
+        int pick; // the row of ValCombo picked after the entry, or -1
+        const char* table;
+        const char* from;
+    } steps[] = {
+        {3, -1, "DEM", "30.12.01"},                              // newest 29.12.2001
+        {3, 2, "GBP", "01.07.92"},                               // empty
+        {3, 12, "CAD", "17.01.09"},                              // newest 16.01.2009
+        {2, -1, "EUR", "16.01.09"},                              // newest 15.01.2009
+        {3, -1, "DEM", "30.12.01"},                              // back to the first row of the list
+        {3, 2, "GBP", "01.07.92"},  {4, -1, "mrot", "02.01.09"}, // other series fill the fields alike
+    };
+    for (const auto& step : steps) {
+        w->selectEntry(step.entry);
+        if (step.pick >= 0) {
+            combo->setCurrentIndex(step.pick);
+            w->ValComboChange();
+        }
+        QCOMPARE(w->activeTable().tableName(), QLatin1String(step.table));
+        QCOMPARE(date1->maskedText(), QLatin1String(step.from));
+        QCOMPARE(date2->maskedText(), QStringLiteral("12.12.26"));
+    }
+    // The activation keeps the empty series' start and ends the range today.
+    w->selectEntry(3);
     combo->setCurrentIndex(2);
     w->ValComboChange();
-    QCOMPARE(w->activeTable().tableName(), QStringLiteral("GBP"));
     w->FormActivate();
-    QCOMPARE(date1->maskedText(), QStringLiteral("10.12.26"));
+    QCOMPARE(date1->maskedText(), QStringLiteral("01.07.92"));
     QCOMPARE(date2->maskedText(), QStringLiteral("11.12.26"));
     date1->clear();
     QCOMPARE(date1->maskedText(), QStringLiteral("  .  .  "));
+}
+
+void TestTfrmBase::tabWalksTheControls_data() {
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QString>("mode"); // the update mode checked
+    QTest::addColumn<QStringList>("chain");
+    const QStringList tail{"SearchDate", "btnSearch", "val1", "val2"};
+    QTest::newRow("dollar, file import") << 1 << "rb2" << QStringList{"List", "grKurs", "rb2", "btnUpd"} + tail;
+    QTest::newRow("euro, by hand") << 2 << "rb1"
+                                   << QStringList{"List", "grKurs", "rb1", "btnAdd", "btnEdit", "btnDel"} + tail;
+    QTest::newRow("other currencies, internet")
+        << 3 << "rb4" << QStringList{"List", "ValCombo", "grOther", "rb4", "Date1", "Date2", "btnGet"} + tail;
+    QTest::newRow("MROT") << 4 << "rb2" << QStringList{"List", "grMROT_Refin", "cb1Item0", "rb2", "btnUpd"} + tail;
+    QTest::newRow("refinancing rate") << 5 << "rb2" << QStringList{"List", "grMROT_Refin", "rb2", "btnUpd"} + tail;
+}
+
+void TestTfrmBase::tabWalksTheControls() {
+    QFETCH(int, entry);
+    QFETCH(QString, mode);
+    QFETCH(QStringList, chain);
+    fillFixture();
+    auto w = f->makeWindow();
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    w->selectEntry(entry);
+    control<QRadioButton>(w.get(), mode.toLatin1())->setChecked(true);
+    auto* list = control<QTreeWidget>(w.get(), "List");
+    list->setFocus(Qt::OtherFocusReason);
+    QCOMPARE(QApplication::focusWidget(), list);
+    const int current = w->activeTable().currentRow();
+
+    auto walk = [&](Qt::KeyboardModifiers modifiers) {
+        QStringList seen{QApplication::focusWidget()->objectName()};
+        for (int i = 0; i < chain.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
+            seen << QApplication::focusWidget()->objectName();
+        }
+        return seen;
+    };
+    // Forward through every control and back to the tree; backward the same way round.
+    QCOMPARE(walk(Qt::NoModifier), chain + QStringList{"List"});
+    QStringList reversed(chain.rbegin(), chain.rend());
+    reversed.prepend("List");
+    QCOMPARE(walk(Qt::ShiftModifier), reversed);
+    // Passing through the grid moved neither its record nor the series.
+    QCOMPARE(w->activeTable().currentRow(), current);
+    QCOMPARE(w->selectedIndex(), entry);
+    QVERIFY(f->prompts.shown.isEmpty());
 }
 
 void TestTfrmBase::gridClicksRecalculate() {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/calc/CalcReport.h"
 #include "common/RegionalSettings.h"
+#include "ui/calc/CalcReport.h"
 
 #include <QWidget>
 
@@ -16,19 +16,20 @@ class Database;
 class Prompts;
 class Settings;
 class QDialog;
+class QLineEdit;
 class QTabWidget;
 class QPushButton;
 
-// The calculations window: a tab per calculation, and the result out of the window as a table on the
-// clipboard, a CSV or HTML file, a printed page or a PDF.
-class TfrmCalc : public QWidget {
+// The calculations window (a name of the program's own, not an established form name): a tab per calculation, and the
+// result out of the window as a table on the clipboard, a CSV or HTML file, a printed page or a PDF.
+class CalculationWindow : public QWidget {
     Q_OBJECT
 public:
     enum Tab { kInterest = 0, kConversion = 1, kInflation = 2, kChart = 3 };
 
-    TfrmCalc(Database& db, Settings& settings, Prompts& prompts, Clock& clock, const RegionalSettings& regional,
-             QWidget* parent = nullptr);
-    ~TfrmCalc() override;
+    CalculationWindow(Database& db, Settings& settings, Prompts& prompts, Clock& clock,
+                      const RegionalSettings& regional, QWidget* parent = nullptr);
+    ~CalculationWindow() override;
 
     void showTab(int tab);
     int currentTab() const;
@@ -44,6 +45,13 @@ public:
     // Runs a modal dialog (the print preview); tests replace it.
     using DialogRunner = std::function<int(QDialog&)>;
     void setDialogRunner(DialogRunner runner) { m_runDialog = std::move(runner); }
+    // Shows a page of the help by its file name (F1); the main window hands in its help.
+    using HelpRunner = std::function<void(const QString& page)>;
+    void setHelpRunner(HelpRunner runner) { m_runHelp = std::move(runner); }
+    static QString helpPage() { return QStringLiteral("calculations.html"); }
+
+    // The records may have changed: the chart is drawn again (at once when it is in view).
+    void databaseChanged();
 
 public slots:
     void copyClick();
@@ -58,17 +66,24 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     template <typename F> void guarded(F&& body);
     bool haveResult();
+
 public:
     // The size, the open tab and every tab's inputs, to the settings (closing the window does it too).
     void saveInputs();
 
 private:
     void printTo(class QPagedPaintDevice& device) const;
+    // The report with the case and the author of the window's fields.
+    CalcReport documentReport() const;
+    // The folder of the user's documents and the proposed name in it.
+    QString proposedPath(const QString& suffix) const;
+    void refreshChartIfShown();
 
     Database& m_db;
     Settings& m_settings;
@@ -76,6 +91,9 @@ private:
     Clock& m_clock;
     RegionalSettings m_regional;
     DialogRunner m_runDialog;
+    HelpRunner m_runHelp;
+    QLineEdit* m_case = nullptr;
+    QLineEdit* m_author = nullptr;
     QTabWidget* m_tabs = nullptr;
     CalcInterestPage* m_interest = nullptr;
     CalcConversionPage* m_conversion = nullptr;

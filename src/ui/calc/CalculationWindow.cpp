@@ -1,14 +1,15 @@
-#include "ui/calc/TfrmCalc.h"
+#include "ui/calc/CalculationWindow.h"
 
-#include "ui/calc/CalcChartPage.h"
-#include "ui/calc/CalcConversionPage.h"
-#include "ui/calc/CalcInflationPage.h"
-#include "ui/calc/CalcInterestPage.h"
-#include "ui/calc/SeriesChart.h"
 #include "common/AppError.h"
 #include "common/Clock.h"
 #include "common/Prompts.h"
 #include "common/Settings.h"
+#include "ui/calc/CalcChartPage.h"
+#include "ui/calc/CalcConversionPage.h"
+#include "ui/calc/CalcDocument.h"
+#include "ui/calc/CalcInflationPage.h"
+#include "ui/calc/CalcInterestPage.h"
+#include "ui/calc/SeriesChart.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -16,7 +17,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPageLayout>
 #include <QPdfWriter>
@@ -25,7 +28,10 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScreen>
+#include <QShortcut>
+#include <QStandardPaths>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -40,8 +46,8 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 }
 } // namespace
 
-TfrmCalc::TfrmCalc(Database& db, Settings& settings, Prompts& prompts, Clock& clock, const RegionalSettings& regional,
-                   QWidget* parent)
+CalculationWindow::CalculationWindow(Database& db, Settings& settings, Prompts& prompts, Clock& clock,
+                                     const RegionalSettings& regional, QWidget* parent)
     : QWidget(parent, Qt::Window), m_db(db), m_settings(settings), m_prompts(prompts), m_clock(clock),
       m_regional(regional), m_runDialog([](QDialog& dialog) { return dialog.exec(); }) {
     setObjectName(QStringLiteral("frmCalc"));
@@ -71,11 +77,22 @@ TfrmCalc::TfrmCalc(Database& db, Settings& settings, Prompts& prompts, Clock& cl
     pdf->setToolTip(QStringLiteral("Сохранить страницу в файл PDF"));
     auto* close = new QPushButton(QStringLiteral("Закрыть"), this);
     close->setObjectName(QStringLiteral("btnCalcClose"));
-    connect(copy, &QPushButton::clicked, this, &TfrmCalc::copyClick);
-    connect(save, &QPushButton::clicked, this, &TfrmCalc::saveClick);
-    connect(print, &QPushButton::clicked, this, &TfrmCalc::printClick);
-    connect(pdf, &QPushButton::clicked, this, &TfrmCalc::pdfClick);
+    connect(copy, &QPushButton::clicked, this, &CalculationWindow::copyClick);
+    connect(save, &QPushButton::clicked, this, &CalculationWindow::saveClick);
+    connect(print, &QPushButton::clicked, this, &CalculationWindow::printClick);
+    connect(pdf, &QPushButton::clicked, this, &CalculationWindow::pdfClick);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
+
+    // What the documents carry besides the calculation, kept between sessions.
+    m_case = new QLineEdit(this);
+    m_case->setObjectName(QStringLiteral("edCalcCase"));
+    m_case->setPlaceholderText(QStringLiteral("необязательно; печатается в начале документа"));
+    m_author = new QLineEdit(this);
+    m_author->setObjectName(QStringLiteral("edCalcAuthor"));
+    m_author->setPlaceholderText(QStringLiteral("необязательно; печатается в строке подписи"));
+    auto* document = new QFormLayout;
+    document->addRow(QStringLiteral("Дело / стороны:"), m_case);
+    document->addRow(QStringLiteral("Расчёт составил:"), m_author);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(copy);
@@ -86,15 +103,29 @@ TfrmCalc::TfrmCalc(Database& db, Settings& settings, Prompts& prompts, Clock& cl
     buttons->addWidget(close);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs, 1);
+    layout->addLayout(document);
     layout->addLayout(buttons);
+
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    help->setContext(Qt::WindowShortcut);
+    connect(help, &QShortcut::activated, this, [this] {
+        if (m_runHelp)
+            m_runHelp(helpPage());
+    });
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int tab) {
+        if (tab == kChart)
+            m_chart->refresh();
+    });
 
     m_interest->loadInputs(m_settings);
     m_conversion->loadInputs(m_settings);
     m_inflation->loadInputs(m_settings);
     m_chart->loadInputs(m_settings);
+    m_case->setText(m_settings.text(Settings::Key::CalcCase));
+    m_author->setText(m_settings.text(Settings::Key::CalcAuthor));
     const int w = m_settings.number(Settings::Key::CalcWidth, 0);
     const int h = m_settings.number(Settings::Key::CalcHeight, 0);
-    QSize size = sizeHint().expandedTo(QSize(760, 560));
+    QSize size = sizeHint().expandedTo(QSize(860, 700));
     if (w > 0 && h > 0)
         size = QSize(w, h);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -106,15 +137,30 @@ TfrmCalc::TfrmCalc(Database& db, Settings& settings, Prompts& prompts, Clock& cl
         parent->installEventFilter(this);
 }
 
-bool TfrmCalc::eventFilter(QObject* watched, QEvent* event) {
+bool CalculationWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == parent() && event->type() == QEvent::Close && isVisible())
         close();
     return QWidget::eventFilter(watched, event);
 }
 
-TfrmCalc::~TfrmCalc() = default;
+CalculationWindow::~CalculationWindow() = default;
 
-template <typename F> void TfrmCalc::guarded(F&& body) {
+void CalculationWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    refreshChartIfShown();
+}
+
+void CalculationWindow::databaseChanged() {
+    // Updates change many records at once: one drawing after them.
+    QTimer::singleShot(0, this, &CalculationWindow::refreshChartIfShown);
+}
+
+void CalculationWindow::refreshChartIfShown() {
+    if (isVisible() && currentTab() == kChart)
+        m_chart->refresh();
+}
+
+template <typename F> void CalculationWindow::guarded(F&& body) {
     try {
         body();
     } catch (const AppError& e) {
@@ -122,16 +168,16 @@ template <typename F> void TfrmCalc::guarded(F&& body) {
     }
 }
 
-void TfrmCalc::showTab(int tab) {
+void CalculationWindow::showTab(int tab) {
     if (tab >= 0 && tab < m_tabs->count())
         m_tabs->setCurrentIndex(tab);
 }
 
-int TfrmCalc::currentTab() const {
+int CalculationWindow::currentTab() const {
     return m_tabs->currentIndex();
 }
 
-CalcReport TfrmCalc::currentReport() const {
+CalcReport CalculationWindow::currentReport() const {
     switch (currentTab()) {
     case kInterest:
         return m_interest->report();
@@ -146,7 +192,7 @@ CalcReport TfrmCalc::currentReport() const {
     }
 }
 
-bool TfrmCalc::haveResult() {
+bool CalculationWindow::haveResult() {
     if (!currentReport().isEmpty())
         return true;
     m_prompts.message(m_tabs->currentWidget() == m_chart ? QStringLiteral("Сначала постройте график.")
@@ -154,20 +200,20 @@ bool TfrmCalc::haveResult() {
     return false;
 }
 
-void TfrmCalc::copyClick() {
+void CalculationWindow::copyClick() {
     if (!haveResult())
         return;
-    QMimeData* data = CalcExport::toMimeData(currentReport(), m_regional);
+    QMimeData* data = CalcExport::toMimeData(documentReport(), m_regional);
     if (m_tabs->currentWidget() == m_chart)
         data->setImageData(m_chart->chart()->grab().toImage());
     QApplication::clipboard()->setMimeData(data);
 }
 
-void TfrmCalc::saveClick() {
+void CalculationWindow::saveClick() {
     guarded([this] {
         if (!haveResult())
             return;
-        QString path = m_prompts.saveFile(kCsvFilter, QStringLiteral("Расчёт.csv"));
+        QString path = m_prompts.saveFile(kCsvFilter, proposedPath(QStringLiteral("csv")));
         if (path.isEmpty())
             return;
         if (QFileInfo(path).suffix().isEmpty())
@@ -180,24 +226,37 @@ void TfrmCalc::saveClick() {
     });
 }
 
-void TfrmCalc::saveCsv(const QString& path) const {
+void CalculationWindow::saveCsv(const QString& path) const {
     writeFile(path, CalcExport::toCsv(currentReport(), m_regional));
 }
 
-void TfrmCalc::saveHtml(const QString& path) const {
-    writeFile(path, CalcExport::toHtml(currentReport(), m_regional).toUtf8());
+void CalculationWindow::saveHtml(const QString& path) const {
+    writeFile(path, CalcExport::toHtml(documentReport(), m_regional).toUtf8());
 }
 
-void TfrmCalc::printTo(QPagedPaintDevice& device) const {
-    device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 15, 15, 15),
+CalcReport CalculationWindow::documentReport() const {
+    CalcReport report = currentReport();
+    report.caseText = m_case->text();
+    report.author = m_author->text();
+    return report;
+}
+
+QString CalculationWindow::proposedPath(const QString& suffix) const {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString name = CalcExport::proposedFileName(currentReport(), m_regional, suffix);
+    return folder.isEmpty() ? name : QDir(folder).filePath(name);
+}
+
+void CalculationWindow::printTo(QPagedPaintDevice& device) const {
+    device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 20, 20, 20),
                                      QPageLayout::Millimeter));
     if (m_tabs->currentWidget() == m_chart)
         m_chart->print(device);
     else
-        CalcExport::print(currentReport(), m_regional, device);
+        CalcDocument::print(documentReport(), m_regional, device);
 }
 
-void TfrmCalc::printClick() {
+void CalculationWindow::printClick() {
     guarded([this] {
         if (!haveResult())
             return;
@@ -209,11 +268,11 @@ void TfrmCalc::printClick() {
     });
 }
 
-void TfrmCalc::pdfClick() {
+void CalculationWindow::pdfClick() {
     guarded([this] {
         if (!haveResult())
             return;
-        QString path = m_prompts.saveFile(kPdfFilter, QStringLiteral("Расчёт.pdf"));
+        QString path = m_prompts.saveFile(kPdfFilter, proposedPath(QStringLiteral("pdf")));
         if (path.isEmpty())
             return;
         if (QFileInfo(path).suffix().isEmpty())
@@ -222,7 +281,7 @@ void TfrmCalc::pdfClick() {
     });
 }
 
-void TfrmCalc::savePdf(const QString& path) const {
+void CalculationWindow::savePdf(const QString& path) const {
     {
         QPdfWriter writer(path);
         writer.setTitle(currentReport().title);
@@ -234,17 +293,19 @@ void TfrmCalc::savePdf(const QString& path) const {
         throw AppError(QStringLiteral("Не удалось записать файл ") + QDir::toNativeSeparators(path));
 }
 
-void TfrmCalc::saveInputs() {
+void CalculationWindow::saveInputs() {
     m_settings.setValues({{Settings::Key::CalcWidth, width()},
                           {Settings::Key::CalcHeight, height()},
-                          {Settings::Key::CalcTab, currentTab()}});
+                          {Settings::Key::CalcTab, currentTab()},
+                          {Settings::Key::CalcCase, m_case->text()},
+                          {Settings::Key::CalcAuthor, m_author->text()}});
     m_interest->saveInputs(m_settings);
     m_conversion->saveInputs(m_settings);
     m_inflation->saveInputs(m_settings);
     m_chart->saveInputs(m_settings);
 }
 
-void TfrmCalc::closeEvent(QCloseEvent* event) {
+void CalculationWindow::closeEvent(QCloseEvent* event) {
     saveInputs();
     QWidget::closeEvent(event);
 }
