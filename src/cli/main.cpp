@@ -1,7 +1,8 @@
 #include "CliContext.h"
 
-#include "shell/AppPaths.h"
 #include "common/Settings.h"
+#include "platform/ConsoleOutput.h"
+#include "shell/AppPaths.h"
 
 #include <QCoreApplication>
 
@@ -48,6 +49,7 @@ void usage() {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    ConsoleOutput::useUtf8Bytes();
     QCoreApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();

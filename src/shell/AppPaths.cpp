@@ -11,7 +11,13 @@
 #include <QTemporaryFile>
 
 namespace AppPaths {
-namespace {}
+namespace {
+// The local, not the roaming, folder on Windows (%LOCALAPPDATA%\Tarvel): a database is no roaming profile's
+// business. Elsewhere both are the same folder.
+QString userDataDir() {
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+}
+} // namespace
 
 QString programDir() {
     return QCoreApplication::applicationDirPath();
@@ -148,8 +154,7 @@ DatabaseLocation locateDatabase(const QString& programDir, const QStringList& re
 }
 
 DatabaseLocation locateDatabase() {
-    return locateDatabase(programDir(), resourceDirs(),
-                          QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    return locateDatabase(programDir(), resourceDirs(), userDataDir());
 }
 
 DatabaseLocation chooseDatabase(const QString& remembered, const QString& programDir, const QStringList& resourceDirs,
@@ -163,8 +168,7 @@ DatabaseLocation chooseDatabase(const QString& remembered, const QString& progra
 }
 
 DatabaseLocation chooseDatabase(const Settings& settings) {
-    return chooseDatabase(settings.text(Settings::Key::Database), programDir(), resourceDirs(),
-                          QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    return chooseDatabase(settings.text(Settings::Key::Database), programDir(), resourceDirs(), userDataDir());
 }
 
 void rememberDatabase(Settings& settings, const QString& path) {

@@ -50,7 +50,7 @@ struct DatabaseLocation {
 // given for reading only rather than refused.
 DatabaseLocation locateDatabase(const QString& programDir, const QStringList& resourceDirs, const QString& userDataDir,
                                 const std::function<bool(const QString&)>& writable = isWritableDatabase);
-// The same for this program and user (QStandardPaths::AppDataLocation).
+// The same for this program and user (QStandardPaths::AppLocalDataLocation: %LOCALAPPDATA%\Tarvel on Windows).
 DatabaseLocation locateDatabase();
 
 // The database of this start: the one chosen at an earlier start while it exists and can be changed, so that

@@ -1,3 +1,4 @@
+#include "TestDb.h"
 #include "common/Settings.h"
 #include "shell/AppPaths.h"
 #include "store/Database.h"
@@ -5,7 +6,6 @@
 #include <QtTest>
 
 #include <sqlite3.h>
-#include <unistd.h>
 
 namespace {
 // A database with one record in the dollar table, so that a copy can be told from a fresh one.
@@ -118,7 +118,7 @@ void TestAppPaths::writableProbe() {
 
     // The probe tells what the system allows this user: root writes through the permission bits.
     setReadOnly(root.path());
-    QCOMPARE(AppPaths::isWritableDatabase(root.filePath("data/main.db")), geteuid() == 0);
+    QCOMPARE(AppPaths::isWritableDatabase(root.filePath("data/main.db")), WritesThroughReadOnly());
     setWritable(root.path());
     QVERIFY(QDir(root.filePath("data")).entryList({".tarvel-write-*"}, QDir::Hidden | QDir::Files).isEmpty());
 }

@@ -1,13 +1,15 @@
 #include "ProxyDaemon.h"
 
+#include "HostProgram.h"
+
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
-
-#include <unistd.h>
+#include <QThread>
 
 namespace {
 quint16 freePort() {
@@ -20,6 +22,15 @@ QString findProgram(const QString& name) {
     QString found = QStandardPaths::findExecutable(name);
     if (found.isEmpty())
         found = QStandardPaths::findExecutable(name, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+    // A Windows build under Wine uses the host's daemons: Wine starts a Unix program by its path, which a
+    // Windows search for executables (by suffix) never finds.
+    for (const char* dir : {"/usr/bin", "/usr/sbin", "/bin", "/sbin"}) {
+        if (!found.isEmpty())
+            break;
+        const QString path = QLatin1String(dir) + QLatin1Char('/') + name;
+        if (QFileInfo(path).isFile())
+            found = path;
+    }
     return found;
 }
 } // namespace
@@ -30,6 +41,7 @@ ProxyDaemon::ProxyDaemon(QString name, QString package) : m_name(std::move(name)
 }
 
 ProxyDaemon::~ProxyDaemon() {
+    HostProgram::stop(m_hostPid);
     if (m_process.state() != QProcess::NotRunning) {
         m_process.terminate();
         if (!m_process.waitForFinished(5000)) {
@@ -48,6 +60,11 @@ void ProxyDaemon::writeFile(const QString& name, const QByteArray& content) {
 QString ProxyDaemon::log() {
     m_output += m_process.readAll();
     QString text = QString::fromUtf8(m_output);
+    if (m_hostPid) {
+        QFile f(file(QStringLiteral("daemon.out")));
+        if (f.open(QIODevice::ReadOnly))
+            text += QString::fromUtf8(f.readAll());
+    }
     if (!m_logFile.isEmpty()) {
         QFile f(m_logFile);
         if (f.open(QIODevice::ReadOnly))
@@ -64,16 +81,28 @@ void ProxyDaemon::start(const QString& program, const QStringList& arguments) {
                       .arg(program, m_package);
         return;
     }
-    m_process.start(path, arguments);
-    if (!m_process.waitForStarted(10000)) {
-        m_error = QStringLiteral("%1 did not start: %2").arg(program, m_process.errorString());
-        return;
+    if (HostProgram::underWine()) {
+        QStringList hostArguments;
+        for (const QString& argument : arguments)
+            hostArguments << (argument.startsWith(m_dir.path()) ? HostProgram::hostPath(argument) : argument);
+        m_hostPid = HostProgram::start(path, hostArguments, file(QStringLiteral("daemon.pid")),
+                                       file(QStringLiteral("daemon.out")));
+        if (!m_hostPid) {
+            m_error = QStringLiteral("%1 did not start through the host's shell").arg(program);
+            return;
+        }
+    } else {
+        m_process.start(path, arguments);
+        if (!m_process.waitForStarted(10000)) {
+            m_error = QStringLiteral("%1 did not start: %2").arg(program, m_process.errorString());
+            return;
+        }
     }
     // Ready when the port takes connections.
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < 20000) {
-        if (m_process.state() == QProcess::NotRunning) {
+        if (m_hostPid ? !HostProgram::alive(m_hostPid) : m_process.state() == QProcess::NotRunning) {
             m_error = QStringLiteral("%1 ended at start: %2").arg(program, log());
             return;
         }
@@ -83,7 +112,10 @@ void ProxyDaemon::start(const QString& program, const QStringList& arguments) {
             probe.disconnectFromHost();
             return;
         }
-        m_process.waitForReadyRead(100);
+        if (m_hostPid)
+            QThread::msleep(100);
+        else
+            m_process.waitForReadyRead(100);
     }
     m_error = QStringLiteral("%1 did not listen on port %2: %3").arg(program).arg(m_port).arg(log());
 }
@@ -105,7 +137,7 @@ std::unique_ptr<ProxyDaemon> ProxyDaemon::dante() {
     d->m_port = freePort();
     QByteArray config = "logoutput: stderr\ninternal: 127.0.0.1 port = " + QByteArray::number(d->m_port) +
                         "\nexternal: 127.0.0.1\nclientmethod: none\nsocksmethod: none\n";
-    if (geteuid() == 0)
+    if (HostProgram::hostIsRoot())
         config += "user.privileged: root\nuser.unprivileged: nobody\n";
     config +=
         "client pass {\n  from: 127.0.0.0/8 to: 0.0.0.0/0\n}\n"
@@ -146,16 +178,36 @@ std::unique_ptr<ProxyDaemon> ProxyDaemon::selfSignedHttps() {
         d->start(QStringLiteral("openssl"), {});
         return d;
     }
-    QProcess make;
-    make.setWorkingDirectory(d->m_dir.path());
-    make.start(openssl, {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                         QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-subj"),
-                         QStringLiteral("/CN=localhost"), QStringLiteral("-addext"),
-                         QStringLiteral("subjectAltName=DNS:localhost"), QStringLiteral("-days"), QStringLiteral("2"),
-                         QStringLiteral("-keyout"), d->file("key.pem"), QStringLiteral("-out"), d->file("cert.pem")});
-    if (!make.waitForFinished(60000) || make.exitCode() != 0) {
-        d->m_error = QStringLiteral("openssl could not make a certificate: ") + QString::fromUtf8(make.readAll());
-        return d;
+    const QStringList request{QStringLiteral("req"),
+                              QStringLiteral("-x509"),
+                              QStringLiteral("-newkey"),
+                              QStringLiteral("rsa:2048"),
+                              QStringLiteral("-nodes"),
+                              QStringLiteral("-subj"),
+                              QStringLiteral("/CN=localhost"),
+                              QStringLiteral("-addext"),
+                              QStringLiteral("subjectAltName=DNS:localhost"),
+                              QStringLiteral("-days"),
+                              QStringLiteral("2"),
+                              QStringLiteral("-keyout"),
+                              HostProgram::hostPath(d->file("key.pem")),
+                              QStringLiteral("-out"),
+                              HostProgram::hostPath(d->file("cert.pem"))};
+    if (HostProgram::underWine()) {
+        if (HostProgram::run(openssl, request, d->file("req.exit"), d->file("req.out"), 60000) != 0) {
+            QFile out(d->file("req.out"));
+            out.open(QIODevice::ReadOnly);
+            d->m_error = QStringLiteral("openssl could not make a certificate: ") + QString::fromUtf8(out.readAll());
+            return d;
+        }
+    } else {
+        QProcess make;
+        make.setWorkingDirectory(d->m_dir.path());
+        make.start(openssl, request);
+        if (!make.waitForFinished(60000) || make.exitCode() != 0) {
+            d->m_error = QStringLiteral("openssl could not make a certificate: ") + QString::fromUtf8(make.readAll());
+            return d;
+        }
     }
     d->start(QStringLiteral("openssl"), {QStringLiteral("s_server"), QStringLiteral("-quiet"), QStringLiteral("-www"),
                                          QStringLiteral("-accept"), QString::number(d->m_port), QStringLiteral("-cert"),

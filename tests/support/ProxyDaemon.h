@@ -47,4 +47,5 @@ private:
     QString m_error;
     QString m_logFile;
     QByteArray m_output;
+    qint64 m_hostPid = 0; // under Wine: the host's process of the daemon (HostProgram)
 };

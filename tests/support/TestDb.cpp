@@ -7,6 +7,10 @@
 
 #include <sqlite3.h>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 TestDb::TestDb() {
     m_path = m_dir.filePath(QStringLiteral("main.db"));
     Database::create(m_path);
@@ -65,4 +69,12 @@ QStringList StoredRecords(const QString& dbPath, const QString& table, StoredFor
         out << row + QLatin1Char(' ') + t.displayText(u"UPD");
     }
     return out;
+}
+
+bool WritesThroughReadOnly() {
+#ifdef _WIN32
+    return false;
+#else
+    return geteuid() == 0;
+#endif
 }

@@ -30,12 +30,16 @@ private:
 };
 
 enum class StoredForm {
-    Full,  // "date kurs upd" for a currency, "date razmer razmer2 upd" for a wage table, "-" for an empty column
+    Full,   // "date kurs upd" for a currency, "date razmer razmer2 upd" for a wage table, "-" for an empty column
     Values, // "date kurs" or "date razmer"
     Nominal // "date nominal kurs upd" of a currency
 };
 // The records of a table as a second connection reads them from the file, in the table object's order.
 QStringList StoredRecords(const QString& dbPath, const QString& table, StoredForm form = StoredForm::Full);
+
+// Whether this process writes through a file's read-only permissions: root on a POSIX system; nobody on Windows,
+// where the read-only attribute binds every user.
+bool WritesThroughReadOnly();
 
 // Russian regional settings with a fixed "today" for tests.
 inline QDate testToday() {

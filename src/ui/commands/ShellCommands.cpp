@@ -29,20 +29,20 @@ void ShellCommands::connectionSettings() {
 }
 
 void ShellCommands::contents(const QString& page) {
-    if (!HelpContents::viewerRegistered()) {
-        if (!m_help)
-            m_help = new HelpWindow(HelpContents::pagesDir(), m_window);
-        m_help->showPage(page);
-        m_help->show();
-        m_help->raise();
-        m_help->activateWindow();
-        return;
+    // The help is looked for in the working directory; an installed copy keeps it in its shared folder. Where the
+    // system has no viewer for it (or refuses to start one, as Windows does without an association), the program
+    // shows the pages itself.
+    if (HelpContents::viewerRegistered()) {
+        if (QFileInfo::exists(HelpContents::helpFileUrl().toLocalFile()) ? HelpContents::open()
+                                                                         : HelpContents::open(AppPaths::helpFile()))
+            return;
     }
-    // The help is looked for in the working directory; an installed copy keeps it in its shared folder.
-    if (QFileInfo::exists(HelpContents::helpFileUrl().toLocalFile()))
-        HelpContents::open();
-    else
-        HelpContents::open(AppPaths::helpFile());
+    if (!m_help)
+        m_help = new HelpWindow(HelpContents::pagesDir(), m_window);
+    m_help->showPage(page);
+    m_help->show();
+    m_help->raise();
+    m_help->activateWindow();
 }
 
 void ShellCommands::about() {

@@ -12,12 +12,12 @@ QUrl helpFileUrl() {
     return QUrl::fromLocalFile(QDir::current().absoluteFilePath(kHelpFileName));
 }
 
-void open() {
-    QDesktopServices::openUrl(helpFileUrl());
+bool open() {
+    return QDesktopServices::openUrl(helpFileUrl());
 }
 
-void open(const QString& path) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+bool open(const QString& path) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
 }
 bool viewerRegistered() {
 #ifdef Q_OS_WIN

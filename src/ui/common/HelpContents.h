@@ -9,11 +9,11 @@ inline const QString kHelpFileName = QStringLiteral("Vendrick.chm");
 
 // The help file in the working directory (normally the folder the program was started in).
 QUrl helpFileUrl();
-// Opens the help file with the system's viewer for it and returns at once; a missing file or viewer is the
-// system's to report.
-void open();
+// Opens the help file with the system's viewer for it and returns at once; false when the system has no viewer
+// to hand it to (the file itself missing is the viewer's to report).
+bool open();
 // The same for a help file elsewhere.
-void open(const QString& path);
+bool open(const QString& path);
 // Whether the system has a viewer of the help file: always on Windows; elsewhere, when the desktop names an
 // application for its type. Without one the program shows the pages itself.
 bool viewerRegistered();

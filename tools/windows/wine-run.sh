@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Runs a cross-built program under Wine: the CMake emulator of the Windows build (build-time tools, ctest) and
+# the test script's runner.
+#   wine-run.sh DEPS WINEPREFIX PROGRAM [ARGUMENTS...]
+# DEPS is the dependency prefix of build.sh: its Qt and the MinGW runtime are put on Wine's DLL path; "-" puts
+# nothing there, for an installed copy that must bring every DLL it needs.
+# The Wine prefix is made on first use.
+set -euo pipefail
+deps=$1
+export WINEPREFIX=$2
+shift 2
+export WINEDEBUG=${WINEDEBUG:--all}      # also quiets Debian's wrapper about the missing 32-bit Wine
+export WINEDLLOVERRIDES="mscoree,mshtml=" # no Mono or Gecko install prompts
+# Wine turns arguments and the environment into Windows text by the Unix locale: a C locale garbles Cyrillic.
+export LC_ALL=${LC_ALL:-C.UTF-8}
+[ "$LC_ALL" != C ] || export LC_ALL=C.UTF-8
+winpath() { printf 'Z:%s' "${1//\//\\}"; }
+if [ "$deps" != - ]; then
+  export WINEPATH="$(winpath "$deps/qt6/bin");$(winpath /usr/lib/gcc/x86_64-w64-mingw32/12-posix);$(winpath /usr/x86_64-w64-mingw32/lib)"
+else
+  unset WINEPATH
+fi
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  mkdir -p "$(dirname "$WINEPREFIX")"
+  # Parallel build steps may both want the prefix: one makes it, the other waits.
+  (
+    flock 9
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+      wineboot -i >/dev/null 2>&1
+      wineserver -w
+    fi
+  ) 9>"$WINEPREFIX.lock"
+fi
+exec wine "$@"
