@@ -62,7 +62,7 @@ int main(int argc, char* argv[]) {
         SilentPrompts prompts;
         Clock clock;
         clock.setToday(QDate(2026, 1, 1));
-        CalculationWindow w(db, settings, prompts, clock, RegionalSettings::russian());
+        CalculationWindow w({db, prompts, clock, RegionalSettings::russian()}, settings);
         w.resize(1200, 800);
         w.showTab(CalculationWindow::kChart);
         w.show();

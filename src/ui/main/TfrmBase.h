@@ -47,9 +47,8 @@ public:
     static constexpr int kClientHeight = 536;
     static constexpr int kBannerHeight = 98; // what the layout without the banner saves
 
-    // The services are the caller's and outlive the window; the store is built on this regional and clock.
-    TfrmBase(const WindowServices& services, Prompts& prompts, Clock& clock, const RegionalSettings& regional,
-             QStringList arguments, QWidget* parent = nullptr);
+    // The services are the caller's and outlive the window.
+    TfrmBase(const WindowServices& services, QStringList arguments, QWidget* parent = nullptr);
     ~TfrmBase() override;
 
     IndicatorStore& store() { return m_store; }
@@ -188,7 +187,7 @@ private:
     Database& m_db;
     Settings& m_settings;
     Prompts& m_prompts;
-    Clock& m_clock;
+    const Clock& m_clock;
     RegionalSettings m_regional;
     QStringList m_arguments;
     IndicatorStore& m_store;
