@@ -12,8 +12,8 @@
 #include "shell/Localize.h"
 #include "store/Database.h"
 #include "store/IndicatorStore.h"
-#include "ui/main/IndicatorGrid.h"
 #include "ui/common/SkinSupport.h"
+#include "ui/main/IndicatorGrid.h"
 #include "ui/main/TfrmBase.h"
 
 #include <QApplication>

@@ -13,12 +13,12 @@ enum class ConversionDirection { ToRoubles, FromRoubles };
 // One conversion at the rate in force on a day. `amount` is in hundredths of the currency unit.
 struct ConversionResult {
     ConversionDirection direction = ConversionDirection::ToRoubles;
-    QDate asked;      // the day the rate is wanted for
-    QDate recordDate; // CURDATE of the record in force
-    int nominal = 0;  // NOMINAL of that record
-    Fixed4 rate;      // its KURS, as the store reads it exactly
-    Money amount;     // currency: given (to roubles) or computed (from roubles)
-    Money roubles;    // computed (to roubles) or given (from roubles)
+    QDate asked;          // the day the rate is wanted for
+    QDate recordDate;     // CURDATE of the record in force
+    int nominal = 0;      // NOMINAL of that record
+    Fixed4 rate;          // its KURS, as the store reads it exactly
+    Money amount;         // currency: given (to roubles) or computed (from roubles)
+    Money roubles;        // computed (to roubles) or given (from roubles)
     QString notice;       // a day after the bank's last rate of a withdrawn currency: that rate is used, and said
     QStringList warnings; // a rate that may be out of date
 };

@@ -61,7 +61,7 @@ struct InterestPeriod {
     Fixed4 rate;   // percent per year
     int basis = 0; // 360, 365 or 366 on the annual basis, N on the per-day basis, 0 when nothing accrues
     bool perDay = false;
-    Money interest; // debt x rate / 100 x days / basis, rounded half away from zero to the kopeck
+    Money interest;    // debt x rate / 100 x days / basis, rounded half away from zero to the kopeck
     int debtIndex = 0; // 0: the principal; i: debts[i - 1]
     QString rule;      // the legal basis of the row
 

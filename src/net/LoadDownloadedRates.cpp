@@ -15,7 +15,6 @@
 
 #include <optional>
 
-
 QString notRateDataMessage() {
     return QStringLiteral("Получен ответ, не содержащий данных о курсах валют.\nДанные не загружены.");
 }

@@ -73,8 +73,8 @@ QString SeriesUpdateResult::outcomeText() const {
         break;
     case Outcome::Added:
     case Outcome::NothingNew: {
-        QString text = outcome == Outcome::Added ? QStringLiteral("добавлено %1").arg(added)
-                                                 : QStringLiteral("нет новых данных");
+        QString text =
+            outcome == Outcome::Added ? QStringLiteral("добавлено %1").arg(added) : QStringLiteral("нет новых данных");
         if (skipped > 0)
             text += QStringLiteral(", пропущено записей с неверными данными: %1").arg(skipped);
         if (outside > 0)

@@ -1,7 +1,5 @@
 #include "ui/calc/CalcChartPage.h"
 
-#include "ui/calc/CalcInputs.h"
-#include "ui/calc/SeriesChart.h"
 #include "calc/SeriesHistory.h"
 #include "common/AppError.h"
 #include "common/Clock.h"
@@ -9,6 +7,8 @@
 #include "common/Prompts.h"
 #include "common/Settings.h"
 #include "store/TableCatalog.h"
+#include "ui/calc/CalcInputs.h"
+#include "ui/calc/SeriesChart.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,5 @@
 #include "ui/calc/CalcConversionPage.h"
 
-#include "ui/calc/CalcInputs.h"
-#include "ui/calc/CalcResultView.h"
 #include "calc/CalcText.h"
 #include "calc/SeriesHistory.h"
 #include "common/AppError.h"
@@ -9,6 +7,8 @@
 #include "common/Prompts.h"
 #include "common/Settings.h"
 #include "store/TableCatalog.h"
+#include "ui/calc/CalcInputs.h"
+#include "ui/calc/CalcResultView.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -1,7 +1,5 @@
 #include "ui/calc/CalcInflationPage.h"
 
-#include "ui/calc/CalcInputs.h"
-#include "ui/calc/CalcResultView.h"
 #include "calc/CalcText.h"
 #include "calc/ExactRatio.h"
 #include "calc/SeriesHistory.h"
@@ -9,6 +7,8 @@
 #include "common/Clock.h"
 #include "common/Prompts.h"
 #include "common/Settings.h"
+#include "ui/calc/CalcInputs.h"
+#include "ui/calc/CalcResultView.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

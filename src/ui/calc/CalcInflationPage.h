@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ui/calc/CalcServices.h"
-#include "ui/calc/CalcReport.h"
 #include "calc/InflationCalculation.h"
 #include "calc/Money.h"
+#include "ui/calc/CalcReport.h"
+#include "ui/calc/CalcServices.h"
 
 #include <QWidget>
 

@@ -73,8 +73,7 @@ QList<QPair<QString, InterestKind>> CalcInterestPage::kinds() {
 
 CalcInterestPage::CalcInterestPage(const CalcServices& services, QWidget* parent)
     : QWidget(parent), m_db(services.db), m_prompts(services.prompts), m_clock(services.clock),
-      m_regional(services.regional),
-      m_districtFile(AppPaths::findResource(QStringLiteral("data/district-rates.csv"))) {
+      m_regional(services.regional), m_districtFile(AppPaths::findResource(QStringLiteral("data/district-rates.csv"))) {
     setObjectName(QStringLiteral("pageInterest"));
     m_kind = new QComboBox(this);
     m_kind->setObjectName(QStringLiteral("cbKind"));

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/calc/CalcServices.h"
-#include "ui/calc/CalcReport.h"
 #include "calc/InterestCalculation.h"
+#include "ui/calc/CalcReport.h"
+#include "ui/calc/CalcServices.h"
 
 #include <QWidget>
 

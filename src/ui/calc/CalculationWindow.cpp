@@ -48,7 +48,8 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 
 CalculationWindow::CalculationWindow(const CalcServices& services, Settings& settings, QWidget* parent)
     : QWidget(parent, Qt::Window), m_db(services.db), m_settings(settings), m_prompts(services.prompts),
-      m_clock(services.clock), m_regional(services.regional), m_runDialog([](QDialog& dialog) { return dialog.exec(); }) {
+      m_clock(services.clock), m_regional(services.regional),
+      m_runDialog([](QDialog& dialog) { return dialog.exec(); }) {
     setObjectName(QStringLiteral("frmCalc"));
     setWindowTitle(QStringLiteral("Расчёты"));
 

@@ -1,7 +1,5 @@
 #include "ui/commands/RateDownloadCommand.h"
 
-#include "ui/commands/BusyWindow.h"
-#include "ui/commands/TfrmGet.h"
 #include "common/AppError.h"
 #include "common/Clock.h"
 #include "common/Prompts.h"
@@ -9,6 +7,8 @@
 #include "net/RateDownload.h"
 #include "net/RateRequest.h"
 #include "store/IndicatorStore.h"
+#include "ui/commands/BusyWindow.h"
+#include "ui/commands/TfrmGet.h"
 
 #include <QStringList>
 #include <QWidget>

@@ -63,8 +63,8 @@ private:
 
 TfrmBase::TfrmBase(const WindowServices& services, QStringList arguments, QWidget* parent)
     : QWidget(parent), m_db(services.store.database()), m_settings(services.settings), m_prompts(services.prompts),
-      m_clock(services.clock), m_regional(services.regional), m_arguments(std::move(arguments)), m_store(services.store),
-      m_runDialog([](QDialog& dialog) { return dialog.exec(); }), m_http(services.http),
+      m_clock(services.clock), m_regional(services.regional), m_arguments(std::move(arguments)),
+      m_store(services.store), m_runDialog([](QDialog& dialog) { return dialog.exec(); }), m_http(services.http),
       m_shell(std::make_unique<ShellCommands>(commandServices(), services.settings, services.skins, services.catalogue,
                                               m_runDialog)) {
     setObjectName(QStringLiteral("frmBase"));

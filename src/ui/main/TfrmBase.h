@@ -1,10 +1,5 @@
 #pragma once
 
-#include "ui/main/InformationPanel.h"
-#include "ui/main/SeriesNavigator.h"
-#include "ui/commands/ShellCommands.h"
-#include "ui/main/UpdateModePages.h"
-#include "ui/common/WindowServices.h"
 #include "common/AppError.h"
 #include "common/Prompts.h"
 #include "common/RegionalSettings.h"
@@ -12,7 +7,12 @@
 #include "store/IndicatorStore.h"
 #include "store/RecordMerge.h"
 #include "store/Series.h"
+#include "ui/commands/ShellCommands.h"
 #include "ui/common/WebSites.h"
+#include "ui/common/WindowServices.h"
+#include "ui/main/InformationPanel.h"
+#include "ui/main/SeriesNavigator.h"
+#include "ui/main/UpdateModePages.h"
 
 #include <QPushButton>
 #include <QStringList>

@@ -1,12 +1,12 @@
 #include "ui/records/RecordDialog.h"
 
-#include "ui/common/MaskedDateEdit.h"
 #include "common/AppError.h"
 #include "common/Clock.h"
 #include "common/Prompts.h"
 #include "store/RecordMerge.h"
 #include "store/TableObject.h"
 #include "store/UpdateSource.h"
+#include "ui/common/MaskedDateEdit.h"
 
 #include <QFormLayout>
 #include <QFrame>

@@ -5,14 +5,14 @@
 #include "common/NumberText.h"
 #include "common/Settings.h"
 #include "net/ConnectionSettings.h"
+#include "ui/commands/TfrmSet.h"
 #include "ui/common/HelpContents.h"
 #include "ui/common/HelpWindow.h"
-#include "ui/main/MainMenu.h"
 #include "ui/common/MaskedDateEdit.h"
 #include "ui/common/TAboutForm.h"
-#include "ui/main/TfrmBase.h"
-#include "ui/commands/TfrmSet.h"
 #include "ui/common/WebSites.h"
+#include "ui/main/MainMenu.h"
+#include "ui/main/TfrmBase.h"
 
 #include <QDesktopServices>
 #include <QGroupBox>
