@@ -1,7 +1,9 @@
 #include "RateResponse.h"
 
 #include "common/NumberText.h"
+#include "common/RussianText.h"
 
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 #include <cmath>
@@ -85,11 +87,26 @@ std::optional<DownloadedRate> readRecord(QXmlStreamReader& xml) {
     rate.rate = *value;
     return rate;
 }
+
+// The service declares windows-1251. Qt reads that encoding only where it is built with ICU, which the Windows
+// build is not, so such an answer is decoded here and the reader is handed text (whose declaration it then
+// ignores); any other answer goes to the reader as bytes.
+void feed(QXmlStreamReader& xml, const QByteArray& document) {
+    static const QRegularExpression declaration(QStringLiteral(R"(^\s*<\?xml[^>]*\sencoding\s*=\s*["']([^"']*)["'])"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    const QString head = QString::fromLatin1(document.left(256));
+    const QString encoding = declaration.match(head).captured(1).toLower();
+    if (encoding == u"windows-1251" || encoding == u"cp1251")
+        xml.addData(decodeWindows1251(document));
+    else
+        xml.addData(document);
+}
 } // namespace
 
 RateResponse parseRateResponse(const QByteArray& document) {
     RateResponse response;
-    QXmlStreamReader xml(document);
+    QXmlStreamReader xml;
+    feed(xml, document);
     bool rootSeen = false;
     while (!xml.atEnd()) {
         xml.readNext();

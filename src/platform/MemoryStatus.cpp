@@ -42,6 +42,10 @@ std::uint64_t residentBytes() {
 bool resetPeakResident() {
     return false; // Windows keeps the peak for the life of the process
 }
+
+bool peakResetSupported() {
+    return false;
+}
 #elif defined(__linux__)
 std::uint64_t freePhysicalBytes() {
     // MemAvailable counts the page cache the kernel gives up on demand, as Windows' available memory does;
@@ -101,6 +105,10 @@ bool resetPeakResident() {
     const bool written = std::fputs("5", f) >= 0;
     return std::fclose(f) == 0 && written;
 }
+
+bool peakResetSupported() {
+    return true;
+}
 #else
 std::uint64_t freePhysicalBytes() {
     return 0;
@@ -115,6 +123,10 @@ std::uint64_t residentBytes() {
 }
 
 bool resetPeakResident() {
+    return false;
+}
+
+bool peakResetSupported() {
     return false;
 }
 #endif

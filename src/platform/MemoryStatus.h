@@ -14,4 +14,6 @@ std::uint64_t peakResidentBytes();
 std::uint64_t residentBytes();
 // Starts the peak afresh from what the process holds now; false when the system cannot.
 bool resetPeakResident();
+// Whether this kind of system can start the peak afresh at all (Windows keeps it for the life of the process).
+bool peakResetSupported();
 } // namespace MemoryStatus

@@ -143,7 +143,12 @@ void TestCliUpdate::interruptKeepsFinishedSeries() {
     QVERIFY(cli.state() == QProcess::Running);
     QElapsedTimer clock;
     clock.start();
-    QCOMPARE(QProcess::execute("kill", {"-INT", QString::number(cli.processId())}), 0);
+    QString whyNot;
+    if (!interruptProcess(cli.processId(), &whyNot)) {
+        cli.kill();
+        cli.waitForFinished();
+        QSKIP(qPrintable(whyNot));
+    }
     QVERIFY(cli.waitForFinished(5000));
     QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(cli.exitStatus(), QProcess::NormalExit);

@@ -1,3 +1,4 @@
+#include "HostProgram.h"
 #include "ScriptedPrompts.h"
 #include "TestDb.h"
 #include "import/FileImport.h"
@@ -6,7 +7,6 @@
 #include "store/Series.h"
 #include "store/TableObject.h"
 
-#include <QProcess>
 #include <QtTest>
 
 #include <sqlite3.h>
@@ -25,12 +25,9 @@ QString fixture(const QString& name, const QString& codePage) {
 QString writeExport(const QString& dir, const QString& text, const char* codePage = "CP1251") {
     static int n = 0;
     const QString path = QStringLiteral("%1/export%2.txt").arg(dir).arg(++n);
-    QProcess p;
-    p.setStandardOutputFile(path);
-    p.start(QStringLiteral("iconv"), {"-f", "UTF-8", "-t", QString::fromLatin1(codePage)});
-    p.write(text.toUtf8());
-    p.closeWriteChannel();
-    if (!p.waitForFinished(10000) || p.exitCode() != 0)
+    const QByteArray bytes = HostProgram::iconv(QStringLiteral("UTF-8"), QString::fromLatin1(codePage), text.toUtf8());
+    QFile file(path);
+    if ((bytes.isEmpty() && !text.isEmpty()) || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         qFatal("iconv failed");
     return path;
 }

@@ -238,7 +238,9 @@ void TestImportBadFiles::badFiles() {
 #if defined(__SANITIZE_ADDRESS__)
     memoryBound = 0;
 #endif
-    if (memoryBound > 0) {
+    if (memoryBound > 0 && !MemoryStatus::peakResetSupported()) {
+        qInfo("memory not checked: this system keeps the peak of the resident memory for the life of the process");
+    } else if (memoryBound > 0) {
         QVERIFY2(peakReset, "the peak of the resident memory cannot be reset here");
         QVERIFY2(peak - before < std::uint64_t(memoryBound),
                  qPrintable(QString("grew by %1 MiB reading a %2 MB file").arg(grewMiB).arg(fileSize / 1e6)));

@@ -3,20 +3,15 @@
 #include "import/ImportText.h"
 #include "import/LineReader.h"
 
-#include <QProcess>
+#include "HostProgram.h"
+
 #include <QtTest>
 
 using namespace ImportText;
 
 namespace {
 QByteArray iconvToUtf8(const char* codePage, const QByteArray& bytes) {
-    QProcess p;
-    p.start(QStringLiteral("iconv"),
-            {QStringLiteral("-f"), QString::fromLatin1(codePage), QStringLiteral("-t"), QStringLiteral("UTF-8")});
-    p.write(bytes);
-    p.closeWriteChannel();
-    p.waitForFinished(10000);
-    return p.readAllStandardOutput();
+    return HostProgram::iconv(QString::fromLatin1(codePage), QStringLiteral("UTF-8"), bytes);
 }
 
 QStringList readAll(LineReader& reader) {

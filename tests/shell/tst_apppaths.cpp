@@ -134,8 +134,8 @@ void TestAppPaths::neitherPossibleNamesThePath() {
     const QString userDir = root.filePath("home/Tarvel");
     const auto where = AppPaths::locateDatabase(programDir, {programDir}, userDir, never);
     QVERIFY(where.path.isEmpty());
-    QVERIFY2(where.error.contains(userDir + "/main.db"), qPrintable(where.error));
-    QVERIFY2(where.error.contains(programDir + "/data/main.db"), qPrintable(where.error));
+    QVERIFY2(where.error.contains(QDir::toNativeSeparators(userDir + "/main.db")), qPrintable(where.error));
+    QVERIFY2(where.error.contains(QDir::toNativeSeparators(programDir + "/data/main.db")), qPrintable(where.error));
 
     const auto nothing =
         AppPaths::locateDatabase(root.filePath("empty"), {root.filePath("empty")}, root.filePath("user"));

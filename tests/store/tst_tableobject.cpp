@@ -307,7 +307,7 @@ void TestTableObject::missingDatabase() {
         db.open(path);
         QFAIL("opened a missing database");
     } catch (const AppError& e) {
-        QVERIFY(e.text().contains(path));
+        QVERIFY2(e.text().contains(QDir::toNativeSeparators(path)), qPrintable(e.text()));
     }
     QVERIFY(!QFile::exists(path)); // never created
 }

@@ -2,6 +2,10 @@
 
 #include <QProcess>
 
+#ifdef Q_OS_UNIX
+#include <csignal>
+#endif
+
 namespace {
 CliRun run(const QStringList& prefix, const QStringList& args, const QProcessEnvironment& environment,
            const QString& workDir, int timeoutMs) {
@@ -29,4 +33,17 @@ CliRun runCli(const QStringList& args, const QProcessEnvironment& environment, c
 
 CliRun runCliVia(const QStringList& prefix, const QStringList& args, const QProcessEnvironment& environment) {
     return run(prefix, args, environment, {}, 60000);
+}
+
+bool interruptProcess(qint64 pid, QString* whyNot) {
+#ifdef Q_OS_UNIX
+    if (::kill(pid_t(pid), SIGINT) == 0)
+        return true;
+    *whyNot = QStringLiteral("kill failed");
+    return false;
+#else
+    Q_UNUSED(pid);
+    *whyNot = QStringLiteral("Ctrl+C reaches every process of a console here, not one child alone");
+    return false;
+#endif
 }

@@ -18,3 +18,7 @@ CliRun runCli(const QStringList& args,
 // The same with `prefix` (a program and its options, such as Unprivileged::prefix()) run in front of tarvel-cli.
 CliRun runCliVia(const QStringList& prefix, const QStringList& args,
                  const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+
+// Sends the interrupt a user's Ctrl+C sends to the process `pid` alone. False with `whyNot` filled where that
+// cannot be done from here (Windows delivers Ctrl+C to every process of a console, the test's own among them).
+bool interruptProcess(qint64 pid, QString* whyNot);

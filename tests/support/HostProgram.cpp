@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QThread>
 
 #ifdef _WIN32
@@ -115,6 +116,30 @@ int run(const QString& program, const QStringList& arguments, const QString& exi
         return -1;
     const QByteArray code = waitForFile(exitFile, timeoutMs);
     return code.isEmpty() ? -1 : code.toInt();
+}
+
+QByteArray iconv(const QString& from, const QString& to, const QByteArray& bytes) {
+    const QStringList options{QStringLiteral("-f"), from, QStringLiteral("-t"), to};
+    if (!underWine()) {
+        QProcess p;
+        p.start(QStringLiteral("iconv"), options);
+        p.write(bytes);
+        p.closeWriteChannel();
+        if (!p.waitForFinished(10000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+            return {};
+        return p.readAllStandardOutput();
+    }
+    QTemporaryDir dir;
+    QFile in(dir.filePath(QStringLiteral("in")));
+    if (!in.open(QIODevice::WriteOnly) || in.write(bytes) != bytes.size())
+        return {};
+    in.close();
+    const QString out = dir.filePath(QStringLiteral("out"));
+    if (run(QStringLiteral("/usr/bin/iconv"), options + QStringList{hostPath(in.fileName())},
+            dir.filePath(QStringLiteral("exit")), out, 10000) != 0)
+        return {};
+    QFile result(out);
+    return result.open(QIODevice::ReadOnly) ? result.readAll() : QByteArray();
 }
 
 void stop(qint64 pid, int timeoutMs) {

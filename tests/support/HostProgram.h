@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -7,6 +8,7 @@
 // Wine starts a Unix program by its path, but hands back no process to wait for or to end, and the program sees
 // files by their Unix paths. Such a program is run through the host's shell, which notes its process id in a
 // file, and ended by the host's kill. On Linux and on Windows itself none of this is in use.
+// The tests compare the program's code pages with the host's iconv through it as well.
 namespace HostProgram {
 // True in a Windows build running under Wine.
 bool underWine();
@@ -24,6 +26,8 @@ qint64 start(const QString& program, const QStringList& arguments, const QString
 // Runs `program` to its end within `timeoutMs`; returns its exit code, or -1 when it did not end in time.
 int run(const QString& program, const QStringList& arguments, const QString& exitFile, const QString& outputFile,
         int timeoutMs);
+// The host's iconv: `bytes` from the encoding `from` into `to`; empty when it failed.
+QByteArray iconv(const QString& from, const QString& to, const QByteArray& bytes);
 // Ends the process with SIGTERM and waits up to `timeoutMs` for it to go.
 void stop(qint64 pid, int timeoutMs = 5000);
 } // namespace HostProgram

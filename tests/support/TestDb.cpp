@@ -1,4 +1,5 @@
 #include "TestDb.h"
+#include "Unprivileged.h"
 
 #include "store/TableCatalog.h"
 #include "store/TableObject.h"
@@ -6,10 +7,6 @@
 #include <QtTest>
 
 #include <sqlite3.h>
-
-#ifndef _WIN32
-#include <unistd.h>
-#endif
 
 TestDb::TestDb() {
     m_path = m_dir.filePath(QStringLiteral("main.db"));
@@ -72,9 +69,5 @@ QStringList StoredRecords(const QString& dbPath, const QString& table, StoredFor
 }
 
 bool WritesThroughReadOnly() {
-#ifdef _WIN32
-    return false;
-#else
-    return geteuid() == 0;
-#endif
+    return Unprivileged::privileged();
 }

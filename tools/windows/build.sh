@@ -17,6 +17,8 @@ out=$repo/build-win
 log() { printf '[windows %(%H:%M:%S)T +%ss] %s\n' -1 "$SECONDS" "$*"; }
 
 "$repo/tools/install-deps.sh" debian-packages.txt windows/packages.txt
+# Wine takes the regional settings of its programs from the Unix locale (tools/windows/wine-run.sh).
+locale -a | grep -qix 'ru_RU.utf8' || localedef -i ru_RU -f UTF-8 ru_RU.UTF-8
 
 mkdir -p "$deps" "$work/src" "$deps/.stamps"
 
@@ -91,9 +93,10 @@ fi
 # -- qt begin
 # Host tools (moc, rcc, uic) are Debian's own Qt 6.4.2. Off: what the program does not use (sql, xml, dbus,
 # concurrent, TLS in Qt: HTTP goes through libcurl); OpenGL and Vulkan (raster widgets); ICU, FreeType and
-# fontconfig (Windows collates and draws fonts itself); jpeg, gif, zstd; Direct2D (not the plugin we ship,
+# fontconfig (Windows collates and draws fonts itself); gif, zstd; Direct2D (not the plugin we ship,
 # patches 0001-0002); tablet events (Debian's source drops the wintab header); androiddeployqt (Debian's cross
-# patch switches it on). Network stays: the tests' local servers and proxies use it.
+# patch switches it on). Network stays: the tests' local servers and proxies use it. JPEG stays, from Qt's own
+# copy of libjpeg: the skins' wallpapers are JPEG pictures, packed at build time and drawn by the program.
 qt_configure() { # source, build tree
   cmake -G Ninja -S "$1" -B "$2" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
     -DBUILD_SHARED_LIBS=ON -DCMAKE_INSTALL_PREFIX="$deps/qt6" \
@@ -103,7 +106,7 @@ qt_configure() { # source, build tree
     -DFEATURE_gssapi=OFF -DFEATURE_brotli=OFF \
     -DFEATURE_sql=OFF -DFEATURE_xml=OFF -DFEATURE_dbus=OFF -DFEATURE_concurrent=OFF \
     -DFEATURE_opengl=OFF -DFEATURE_vulkan=OFF -DFEATURE_icu=OFF -DFEATURE_freetype=OFF -DFEATURE_fontconfig=OFF \
-    -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_zstd=OFF -DFEATURE_direct2d=OFF -DFEATURE_direct2d1_1=OFF \
+    -DFEATURE_jpeg=ON -DFEATURE_system_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_zstd=OFF -DFEATURE_direct2d=OFF -DFEATURE_direct2d1_1=OFF \
     -DFEATURE_tabletevent=OFF -DFEATURE_androiddeployqt=OFF \
     -DFEATURE_gui=ON -DFEATURE_widgets=ON -DFEATURE_printsupport=ON -DFEATURE_testlib=ON >"$work/qt-configure.log"
 }
@@ -135,6 +138,10 @@ fi
 # The calculations' wide integers are Boost headers only: the host's serve the cross build too.
 mkdir -p "$deps/include"
 ln -sfn /usr/include/boost "$deps/include/boost"
+# The toolkit's Russian texts are Debian's (qt6-translations-l10n), where the cross-built Qt looks for them: the
+# test programs run against this Qt.
+mkdir -p "$deps/qt6/translations"
+cp /usr/share/qt6/translations/qtbase_ru.qm "$deps/qt6/translations/"
 log "dependencies ready in $deps"
 [ "${1:-}" != --deps-only ] || exit 0
 
@@ -160,7 +167,7 @@ rm -rf "$stage"
 mkdir -p "$stage/plugins/platforms" "$stage/translations"
 cp "$out/bin/tarvel.exe" "$out/bin/tarvel-cli.exe" "$stage/"
 cp "$deps/qt6/plugins/platforms/qwindows.dll" "$stage/plugins/platforms/"
-for kind in styles printsupport; do # the native look, and the printers of the system
+for kind in styles printsupport imageformats; do # the native look, the printers of the system, JPEG
   [ ! -d "$deps/qt6/plugins/$kind" ] || cp -r "$deps/qt6/plugins/$kind" "$stage/plugins/"
 done
 printf '[Paths]\nPrefix=.\n' >"$stage/qt.conf" # plugins/ and translations/ beside the program

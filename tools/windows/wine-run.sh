@@ -11,14 +11,16 @@ export WINEPREFIX=$2
 shift 2
 export WINEDEBUG=${WINEDEBUG:--all}      # also quiets Debian's wrapper about the missing 32-bit Wine
 export WINEDLLOVERRIDES="mscoree,mshtml=" # no Mono or Gecko install prompts
-# Wine turns arguments and the environment into Windows text by the Unix locale: a C locale garbles Cyrillic.
-export LC_ALL=${LC_ALL:-C.UTF-8}
-[ "$LC_ALL" != C ] || export LC_ALL=C.UTF-8
+# Wine turns arguments and the environment into Windows text by the Unix locale (a C locale garbles Cyrillic),
+# and takes the user's regional settings from it: Russian, as the program's users have them (dates 31.12.2024,
+# decimal comma), the same formats the Linux tests get from their C locale. build.sh makes the locale.
+export LC_ALL=ru_RU.UTF-8
 winpath() { printf 'Z:%s' "${1//\//\\}"; }
 if [ "$deps" != - ]; then
   export WINEPATH="$(winpath "$deps/qt6/bin");$(winpath /usr/lib/gcc/x86_64-w64-mingw32/12-posix);$(winpath /usr/x86_64-w64-mingw32/lib)"
+  export QT_PLUGIN_PATH=$(winpath "$deps/qt6/plugins") # the JPEG reader and writer of the skin packer
 else
-  unset WINEPATH
+  unset WINEPATH QT_PLUGIN_PATH
 fi
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   mkdir -p "$(dirname "$WINEPREFIX")"
