@@ -45,11 +45,11 @@ int main(int argc, char* argv[]) {
             std::optional<SeriesHistory> rates, prices;
             readRates.push_back(Bench::timeMs([&] { rates.emplace(db, QStringLiteral("refin"), regional); }));
             interest.push_back(
-                Bench::timeMs([&] { periods = int(CalculateInterest(*rates, request, &districts).periods.size()); }));
+                Bench::timeMs([&] { periods = int(calculateInterest(*rates, request, &districts).periods.size()); }));
             readPrices.push_back(Bench::timeMs([&] { prices.emplace(db, QStringLiteral("price"), regional); }));
             const QDate oldest = prices->record(prices->recordCount() - 1).date();
             const QDate newest = prices->record(0).date();
-            inflation.push_back(Bench::timeMs([&] { months = CumulativeInflation(*prices, oldest, newest).months; }));
+            inflation.push_back(Bench::timeMs([&] { months = cumulativeInflation(*prices, oldest, newest).months; }));
         }
         const double interestMs = Bench::median(interest), inflationMs = Bench::median(inflation);
         Bench::row(QStringLiteral("Interest under Art. 395, 30 years, 100 payments (%1 periods)").arg(periods),

@@ -62,7 +62,7 @@ int main(int argc, char* argv[]) {
         SilentPrompts prompts;
         Clock clock;
         clock.setToday(QDate(2026, 1, 1));
-        CalculationWindow w(db, settings, prompts, clock, RegionalSettings::russian());
+        CalculationWindow w({db, prompts, clock, RegionalSettings::russian()}, settings);
         w.resize(1200, 800);
         w.showTab(CalculationWindow::kChart);
         w.show();
@@ -82,21 +82,23 @@ int main(int argc, char* argv[]) {
                 throw AppError(QStringLiteral("the chart does not hold the 10,000 records"));
             repaints.push_back(Bench::timeMs([&] { chart->repaint(); }));
             hovers.push_back(Bench::timeMs([&] {
-                const QRect plot = chart->plotRect();
-                for (int k = 0; k < 10; ++k) {
-                    const QPointF at(plot.left() + (k + 1) * plot.width() / 11.0, plot.center().y());
-                    QMouseEvent move(QEvent::MouseMove, at, chart->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
-                                     Qt::NoModifier);
-                    QApplication::sendEvent(chart, &move);
-                    chart->repaint();
-                }
-            }) / 10.0);
+                                 const QRect plot = chart->plotRect();
+                                 for (int k = 0; k < 10; ++k) {
+                                     const QPointF at(plot.left() + (k + 1) * plot.width() / 11.0, plot.center().y());
+                                     QMouseEvent move(QEvent::MouseMove, at, chart->mapToGlobal(at), Qt::NoButton,
+                                                      Qt::NoButton, Qt::NoModifier);
+                                     QApplication::sendEvent(chart, &move);
+                                     chart->repaint();
+                                 }
+                             }) /
+                             10.0);
             zooms.push_back(Bench::timeMs([&] {
-                chart->setRange(QDate(2020, 1, 1), QDate(2020, 12, 31));
-                chart->repaint();
-                chart->showAll();
-                chart->repaint();
-            }) / 2.0);
+                                chart->setRange(QDate(2020, 1, 1), QDate(2020, 12, 31));
+                                chart->repaint();
+                                chart->showAll();
+                                chart->repaint();
+                            }) /
+                            2.0);
         }
         const double build = Bench::median(builds);
         Bench::row(QStringLiteral("Chart of 10,000 records: read the series and paint"), Bench::ms(build), {},

@@ -12,8 +12,8 @@
 #include "shell/Localize.h"
 #include "store/Database.h"
 #include "store/IndicatorStore.h"
-#include "ui/main/IndicatorGrid.h"
 #include "ui/common/SkinSupport.h"
+#include "ui/main/IndicatorGrid.h"
 #include "ui/main/TfrmBase.h"
 
 #include <QApplication>
@@ -70,7 +70,7 @@ int main(int argc, char* argv[]) {
         HttpClient http;
         SkinSupport skins(dir.filePath(QStringLiteral("Skins.ini")), dir.filePath(QStringLiteral("Skins/")));
         Localize catalogue(dir.path());
-        TfrmBase w({store, http, skins, catalogue, settings}, prompts, clock, regional, {});
+        TfrmBase w({store, http, skins, catalogue, settings, prompts, clock, regional}, {});
         w.show();
         app.processEvents();
         auto* grid = w.findChild<IndicatorGrid*>(QStringLiteral("grKurs"));

@@ -10,7 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    const RateResponse r = ParseRateResponse(bytes);
+    const RateResponse r = parseRateResponse(bytes);
     if (!r.isRateData && !r.records.isEmpty())
         std::abort();
     for (const DownloadedRate& rate : r.records) {

@@ -1,13 +1,13 @@
-#include "shell/AppPaths.h"
 #include "app/FirstPaintReport.h"
-#include "shell/SingleInstance.h"
-#include "shell/ToolkitTranslation.h"
 #include "common/AppError.h"
 #include "common/Clock.h"
 #include "common/RegionalSettings.h"
 #include "common/Settings.h"
 #include "net/HttpClient.h"
+#include "shell/AppPaths.h"
 #include "shell/Localize.h"
+#include "shell/SingleInstance.h"
+#include "shell/ToolkitTranslation.h"
 #include "store/Database.h"
 #include "store/IndicatorStore.h"
 #include "ui/common/QtPrompts.h"
@@ -49,7 +49,7 @@ int main(int argc, char* argv[]) {
     HttpClient http;
     SkinSupport skins; // the user's skins key and the system's skins folder
     Localize catalogue(QFileInfo(AppPaths::langDir()).path());
-    TfrmBase window({store, http, skins, catalogue, settings}, prompts, clock, regional, arguments);
+    TfrmBase window({store, http, skins, catalogue, settings, prompts, clock, regional}, arguments);
     prompts.setParent(&window);
     // The start-up benchmark's probe; a normal run never sets the variable and installs nothing.
     if (qEnvironmentVariableIsSet("TARVEL_BENCH_FIRST_PAINT"))

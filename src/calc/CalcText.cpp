@@ -25,21 +25,21 @@ QString fixedPoint(qint64 count, int places, QChar decimalSeparator, bool dropTr
 }
 } // namespace
 
-QString FormatHundredths(qint64 hundredths, QChar decimalSeparator) {
+QString formatHundredths(qint64 hundredths, QChar decimalSeparator) {
     return fixedPoint(hundredths, 2, decimalSeparator, false);
 }
 
-QString FormatFixed4(Fixed4 value, QChar decimalSeparator) {
+QString formatFixed4(Fixed4 value, QChar decimalSeparator) {
     return fixedPoint(value.count(), 4, decimalSeparator, true);
 }
 
-QString FormatMonth(QDate month) {
+QString formatMonth(QDate month) {
     return QStringLiteral("%1.%2")
         .arg(month.month(), 2, 10, QLatin1Char('0'))
         .arg(month.year(), 4, 10, QLatin1Char('0'));
 }
 
-std::optional<QDate> ParseMonth(QStringView text) {
+std::optional<QDate> parseMonth(QStringView text) {
     const QStringView t = trimmedControl(text);
     const qsizetype dot = t.indexOf(QLatin1Char('.'));
     if (dot < 1 || dot > 2 || t.size() - dot - 1 != 4)

@@ -36,24 +36,24 @@ ConversionResult recordInForce(const SeriesHistory& currency, QDate day, Convers
     // its notice says why the rate is old.
     const QDate known = currency.knownThrough();
     if (r.notice.isEmpty() && r.recordDate.daysTo(day) > 10 && (!known.isValid() || day > known))
-        r.warnings.append(OldRateWarning(r.recordDate));
+        r.warnings.append(oldRateWarning(r.recordDate));
     return r;
 }
 
 Money rounded(const BigInt& numerator, const BigInt& denominator) {
-    const auto q = RoundedQuotient(numerator, denominator);
+    const auto q = roundedQuotient(numerator, denominator);
     if (!q)
-        throw AppError(AmountTooLargeMessage());
+        throw AppError(amountTooLargeMessage());
     return Money::fromKopecks(*q);
 }
 } // namespace
 
-QString OldRateWarning(QDate recordDate) {
+QString oldRateWarning(QDate recordDate) {
     return QStringLiteral("Курс установлен %1; более поздних курсов в базе нет.")
         .arg(RegionalSettings::russian().formatDate(recordDate));
 }
 
-ConversionResult ConvertToRoubles(const SeriesHistory& currency, QDate day, Money amount) {
+ConversionResult convertToRoubles(const SeriesHistory& currency, QDate day, Money amount) {
     ConversionResult r = recordInForce(currency, day, ConversionDirection::ToRoubles);
     r.amount = amount;
     // hundredths of the unit x (ten-thousandths of a rouble per NOMINAL units) / (NOMINAL x 10^4) = kopecks
@@ -61,7 +61,7 @@ ConversionResult ConvertToRoubles(const SeriesHistory& currency, QDate day, Mone
     return r;
 }
 
-ConversionResult ConvertFromRoubles(const SeriesHistory& currency, QDate day, Money roubles) {
+ConversionResult convertFromRoubles(const SeriesHistory& currency, QDate day, Money roubles) {
     ConversionResult r = recordInForce(currency, day, ConversionDirection::FromRoubles);
     r.roubles = roubles;
     r.amount = rounded(BigInt(roubles.kopecks()) * r.nominal * 10000, BigInt(r.rate.count()));

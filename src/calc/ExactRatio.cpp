@@ -2,7 +2,7 @@
 
 #include <limits>
 
-std::optional<qint64> RoundedQuotient(const BigInt& numerator, const BigInt& denominator) {
+std::optional<qint64> roundedQuotient(const BigInt& numerator, const BigInt& denominator) {
     if (denominator <= 0)
         return std::nullopt;
     const bool negative = numerator < 0;

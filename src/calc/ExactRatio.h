@@ -11,4 +11,4 @@ using BigInt = boost::multiprecision::cpp_int;
 
 // numerator / denominator rounded half away from zero; nothing when the quotient leaves 64 bits or the
 // denominator is not positive.
-std::optional<qint64> RoundedQuotient(const BigInt& numerator, const BigInt& denominator);
+std::optional<qint64> roundedQuotient(const BigInt& numerator, const BigInt& denominator);

@@ -6,6 +6,6 @@
 
 // A currency amount to roubles (or back) at `rate` roubles per `nominal` units. A rate of 0 gives 0, and so
 // does a rate without its nominal towards roubles, rather than an infinity.
-double ExpressCurrency(double given, double rate, int nominal, bool fromRoubles);
+double expressCurrency(double given, double rate, int nominal, bool fromRoubles);
 // A multiple of `value` (the MROT, the refinancing rate) to its product (or back); a value of 0 gives 0.
-double ExpressMultiple(double given, double value, bool fromProduct);
+double expressMultiple(double given, double value, bool fromProduct);

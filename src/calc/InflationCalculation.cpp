@@ -22,7 +22,7 @@ qint64 monthIndex(const SeriesHistory& prices, QDate month) {
     const TableRow* row = i >= 0 ? &prices.record(i) : nullptr;
     if (!row || row->date() < month || !row->values[size_t(kTomonth)].isValid())
         throw AppError(QStringLiteral("Нет индекса потребительских цен за %1: накопленный индекс не рассчитан.")
-                           .arg(FormatMonth(month)));
+                           .arg(formatMonth(month)));
     return prices.fixed4(*row, kTomonth).count();
 }
 
@@ -47,14 +47,14 @@ Ratio periodIndex(const SeriesHistory& prices, QDate from, QDate to) {
 }
 
 qint64 rounded(const BigInt& numerator, const BigInt& denominator) {
-    const auto q = RoundedQuotient(numerator, denominator);
+    const auto q = roundedQuotient(numerator, denominator);
     if (!q)
-        throw AppError(AmountTooLargeMessage());
+        throw AppError(amountTooLargeMessage());
     return *q;
 }
 } // namespace
 
-InflationResult CumulativeInflation(const SeriesHistory& prices, QDate from, QDate to) {
+InflationResult cumulativeInflation(const SeriesHistory& prices, QDate from, QDate to) {
     if (prices.layout() != Layout::Price)
         throw AppError(
             QStringLiteral("Таблица «%1» не является рядом индексов потребительских цен.").arg(prices.tableName()));
@@ -65,7 +65,7 @@ InflationResult CumulativeInflation(const SeriesHistory& prices, QDate from, QDa
     result.to = QDate(to.year(), to.month(), 1);
     if (result.from > result.to)
         throw AppError(QStringLiteral("Первый месяц (%1) позже последнего (%2).")
-                           .arg(FormatMonth(result.from), FormatMonth(result.to)));
+                           .arg(formatMonth(result.from), formatMonth(result.to)));
 
     // Cumulative = 100 x product(TOMONTH / 100) = 100 x product(count / 10^6); in hundredths:
     // product(count) x 10^4 / 10^(6k), exact until the one rounding of each month's figure.
@@ -75,14 +75,14 @@ InflationResult CumulativeInflation(const SeriesHistory& prices, QDate from, QDa
         const TableRow* row = i >= 0 ? &prices.record(i) : nullptr;
         if (!row || row->date() < month || !row->values[size_t(kTomonth)].isValid())
             throw AppError(QStringLiteral("Нет индекса потребительских цен за %1: накопленный индекс не рассчитан.")
-                               .arg(FormatMonth(month)));
+                               .arg(formatMonth(month)));
         const Fixed4 index = prices.fixed4(*row, kTomonth);
         product *= index.count();
         scale *= 1000000;
-        const auto cumulative = RoundedQuotient(product * 10000, scale);
+        const auto cumulative = roundedQuotient(product * 10000, scale);
         if (!cumulative)
             throw AppError(
-                QStringLiteral("Накопленный индекс по %1 слишком велик для расчёта.").arg(FormatMonth(month)));
+                QStringLiteral("Накопленный индекс по %1 слишком велик для расчёта.").arg(formatMonth(month)));
         result.rows.append({month, index, *cumulative});
     }
     result.months = int(result.rows.size());
@@ -90,7 +90,7 @@ InflationResult CumulativeInflation(const SeriesHistory& prices, QDate from, QDa
     return result;
 }
 
-Money IndexedSum(const InflationResult& months, Money amount) {
+Money indexedSum(const InflationResult& months, Money amount) {
     BigInt product = 1, scale = 1;
     for (const InflationMonth& m : months.rows) {
         product *= m.index.count();
@@ -119,7 +119,7 @@ QString IndexationRequestError(const IndexationRequest& request) {
     return QString();
 }
 
-IndexationResult IndexByDays(const SeriesHistory& prices, const IndexationRequest& request) {
+IndexationResult indexByDays(const SeriesHistory& prices, const IndexationRequest& request) {
     if (prices.layout() != Layout::Price)
         throw AppError(
             QStringLiteral("Таблица «%1» не является рядом индексов потребительских цен.").arg(prices.tableName()));
@@ -147,7 +147,7 @@ IndexationResult IndexByDays(const SeriesHistory& prices, const IndexationReques
     for (const IndexationPayment& p : payments) {
         const Money part = std::min(p.amount, rest);
         if (p.amount > rest)
-            result.reports.append(PaymentBeyondDebtReport(p.date, p.amount - rest));
+            result.reports.append(paymentBeyondDebtReport(p.date, p.amount - rest));
         if (!part.isZero())
             add(part, periodIndex(prices, request.from, p.date));
         rest -= part;

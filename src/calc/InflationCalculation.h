@@ -27,11 +27,11 @@ struct InflationResult {
 // From the month of `from` to the month of `to`, both inclusive, over the monthly consumer price series
 // (`price`). Throws AppError when `from` is after `to`, when a month has no record (naming the month), or when
 // the index leaves 64 bits.
-InflationResult CumulativeInflation(const SeriesHistory& prices, QDate from, QDate to);
+InflationResult cumulativeInflation(const SeriesHistory& prices, QDate from, QDate to);
 
 // amount x the exact cumulative index of the months (not the index rounded to 0,01 %), rounded once to the
 // kopeck. Throws AppError when the sum leaves 64 bits.
-Money IndexedSum(const InflationResult& months, Money amount);
+Money indexedSum(const InflationResult& months, Money amount);
 
 struct IndexationPayment {
     QDate date;
@@ -58,4 +58,4 @@ struct IndexationResult {
 QString IndexationRequestError(const IndexationRequest& request);
 // Throws AppError with IndexationRequestError, when a month of the period has no index (naming it), or when an
 // amount leaves 64 bits.
-IndexationResult IndexByDays(const SeriesHistory& prices, const IndexationRequest& request);
+IndexationResult indexByDays(const SeriesHistory& prices, const IndexationRequest& request);

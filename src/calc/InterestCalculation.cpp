@@ -290,7 +290,7 @@ InterestResult Engine::run() {
             rest -= part;
         }
         if (!rest.isZero())
-            m_result.reports.append(PaymentBeyondDebtReport(p.date, rest));
+            m_result.reports.append(paymentBeyondDebtReport(p.date, rest));
     }
 
     const QDate last = m_request.last;
@@ -325,9 +325,9 @@ InterestResult Engine::run() {
         if (p.basis > 0) {
             // debt (kopecks) x rate (ten-thousandths of a percent) x days / (100 x 10^4 x divisor)
             const auto interest =
-                RoundedQuotient(BigInt(p.debt.kopecks()) * p.rate.count() * p.days, BigInt(1000000) * p.basis);
+                roundedQuotient(BigInt(p.debt.kopecks()) * p.rate.count() * p.days, BigInt(1000000) * p.basis);
             if (!interest)
-                throw AppError(AmountTooLargeMessage());
+                throw AppError(amountTooLargeMessage());
             p.interest = Money::fromKopecks(*interest);
         }
         m_result.total += p.interest;
@@ -402,7 +402,7 @@ QString InterestPeriod::basisText() const {
     return perDay ? QStringLiteral("1/%1").arg(basis) : QString::number(basis);
 }
 
-QString PaymentBeyondDebtReport(QDate day, Money excess) {
+QString paymentBeyondDebtReport(QDate day, Money excess) {
     return QStringLiteral("Платёж от %1 превышает остаток долга на %2 руб.")
         .arg(date(day), excess.toText(QLatin1Char(',')));
 }
@@ -410,14 +410,14 @@ QString PaymentBeyondDebtReport(QDate day, Money excess) {
 QString StaleRateWarning(QDate knownThrough, Fixed4 rate) {
     return QStringLiteral("Ставка в базе известна по %1; для дней после этой даты взята ставка %2 %. Обновите ставку "
                           "(Файл → Обновить все курсы и ставку…).")
-        .arg(date(knownThrough), FormatFixed4(rate, QLatin1Char(',')));
+        .arg(date(knownThrough), formatFixed4(rate, QLatin1Char(',')));
 }
 
 QString MoratoriumBasis() {
     return QStringLiteral("мораторий (ПП РФ от 28.03.2022 № 497)");
 }
 
-QString InterestRequestError(const InterestRequest& request) {
+QString interestRequestError(const InterestRequest& request) {
     if (request.principal.kopecks() <= 0)
         return QStringLiteral("Сумма долга должна быть больше нуля.");
     if (!request.first.isValid() || !request.last.isValid())
@@ -450,9 +450,9 @@ QString InterestRequestError(const InterestRequest& request) {
     return QString();
 }
 
-InterestResult CalculateInterest(const SeriesHistory& rates, const InterestRequest& request,
+InterestResult calculateInterest(const SeriesHistory& rates, const InterestRequest& request,
                                  const DistrictRates* districts) {
-    const QString fault = InterestRequestError(request);
+    const QString fault = interestRequestError(request);
     if (!fault.isEmpty())
         throw AppError(fault);
     if (rates.layout() != Layout::MrotRefin)

@@ -61,7 +61,7 @@ struct InterestPeriod {
     Fixed4 rate;   // percent per year
     int basis = 0; // 360, 365 or 366 on the annual basis, N on the per-day basis, 0 when nothing accrues
     bool perDay = false;
-    Money interest; // debt x rate / 100 x days / basis, rounded half away from zero to the kopeck
+    Money interest;    // debt x rate / 100 x days / basis, rounded half away from zero to the kopeck
     int debtIndex = 0; // 0: the principal; i: debts[i - 1]
     QString rule;      // the legal basis of the row
 
@@ -79,16 +79,16 @@ struct InterestResult {
 
 // The first fault of the request in Russian (first day after the last, a principal, debt or payment of 0 or
 // less, a payment outside the period, a per-day kind without 1/N); empty when the request is sound.
-QString InterestRequestError(const InterestRequest& request);
+QString interestRequestError(const InterestRequest& request);
 
-// Throws AppError with InterestRequestError, when the rate series has no record in force on a day it is asked
+// Throws AppError with interestRequestError, when the rate series has no record in force on a day it is asked
 // for, when a civil day of 01.06.2015-31.07.2016 has no district rate (no district given, or none shipped for
 // it), or when an amount leaves 64 bits.
-InterestResult CalculateInterest(const SeriesHistory& refinancingRate, const InterestRequest& request,
+InterestResult calculateInterest(const SeriesHistory& refinancingRate, const InterestRequest& request,
                                  const DistrictRates* districts = nullptr);
 
 // «Платёж от DD.MM.YYYY превышает остаток долга на X руб.»
-QString PaymentBeyondDebtReport(QDate date, Money excess);
+QString paymentBeyondDebtReport(QDate date, Money excess);
 // «Ставка в базе известна по DD.MM.YYYY; для дней после этой даты взята ставка X %. …»
 QString StaleRateWarning(QDate knownThrough, Fixed4 rate);
 // The basis text of the days the 2022 moratorium leaves without accrual.

@@ -15,23 +15,23 @@ std::optional<Money> Money::parse(QStringView text, QChar decimalSeparator) {
 }
 
 QString Money::toText(QChar decimalSeparator) const {
-    return FormatHundredths(m_kopecks, decimalSeparator);
+    return formatHundredths(m_kopecks, decimalSeparator);
 }
 
 Money operator+(Money a, Money b) {
     qint64 sum = 0;
     if (qAddOverflow(a.m_kopecks, b.m_kopecks, &sum))
-        throw AppError(AmountTooLargeMessage());
+        throw AppError(amountTooLargeMessage());
     return Money::fromKopecks(sum);
 }
 
 Money operator-(Money a, Money b) {
     qint64 difference = 0;
     if (qSubOverflow(a.m_kopecks, b.m_kopecks, &difference))
-        throw AppError(AmountTooLargeMessage());
+        throw AppError(amountTooLargeMessage());
     return Money::fromKopecks(difference);
 }
 
-QString AmountTooLargeMessage() {
+QString amountTooLargeMessage() {
     return QStringLiteral("Сумма слишком велика для расчёта.");
 }

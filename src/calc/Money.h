@@ -38,4 +38,4 @@ private:
 };
 
 // The message of an amount that leaves the range of the calculations.
-QString AmountTooLargeMessage();
+QString amountTooLargeMessage();

@@ -127,7 +127,7 @@ int runConvert(const CliContext& context) {
     const auto amount = Money::parse(given, context.regional.decimalSeparator);
     if (!amount) {
         const auto number = parseDecimal(given, context.regional.decimalSeparator);
-        return fail(number && !number->toTenThousandths() ? AmountTooLargeMessage() : badAmount(given), 2);
+        return fail(number && !number->toTenThousandths() ? amountTooLargeMessage() : badAmount(given), 2);
     }
     if (amount->kopecks() < 0)
         return fail(QStringLiteral("«%1» не является суммой: сумма не может быть отрицательной.").arg(given), 2);
@@ -138,13 +138,13 @@ int runConvert(const CliContext& context) {
     try {
         const QChar sep = context.regional.decimalSeparator;
         const ConversionResult r =
-            toRoubles ? ConvertToRoubles(*series, *day, *amount) : ConvertFromRoubles(*series, *day, *amount);
+            toRoubles ? convertToRoubles(*series, *day, *amount) : convertFromRoubles(*series, *day, *amount);
         if (!r.notice.isEmpty())
             writeErr(r.notice + QLatin1Char('\n'));
         const QString currency = toRoubles ? given : r.amount.toText(sep);
         const QString roubles = toRoubles ? r.roubles.toText(sep) : given;
         writeOut(QStringList{currency, context.regional.formatDate(r.recordDate), QString::number(r.nominal),
-                             FormatFixed4(r.rate, sep), roubles}
+                             formatFixed4(r.rate, sep), roubles}
                      .join(QLatin1Char(';')) +
                  QLatin1Char('\n'));
         for (const QString& text : r.warnings)
@@ -265,7 +265,7 @@ int runInterest(const CliContext& context) {
                                  DistrictRates::allDistricts().join(QStringLiteral(", "))),
                         2);
     }
-    const QString fault = InterestRequestError(request);
+    const QString fault = interestRequestError(request);
     if (!fault.isEmpty())
         return fail(fault, 2);
 
@@ -277,14 +277,14 @@ int runInterest(const CliContext& context) {
     if (!rates)
         return 1;
     try {
-        const InterestResult r = CalculateInterest(*rates, request, &*districts);
+        const InterestResult r = calculateInterest(*rates, request, &*districts);
         QString out;
         for (const InterestPeriod& period : r.periods) {
             out += QStringList{context.regional.formatDate(period.from),
                                context.regional.formatDate(period.to),
                                QString::number(period.days),
                                period.debt.toText(sep),
-                               FormatFixed4(period.rate, sep),
+                               formatFixed4(period.rate, sep),
                                period.basisText(),
                                period.interest.toText(sep),
                                period.rule}
@@ -333,11 +333,11 @@ int runIndexation(const CliContext& context, const Options& o, const QString& us
     if (!prices)
         return 1;
     try {
-        const IndexationResult r = IndexByDays(*prices, request);
+        const IndexationResult r = indexByDays(*prices, request);
         for (const QString& text : r.reports)
             writeErr(text + QLatin1Char('\n'));
         writeOut(QStringList{context.regional.formatDate(request.from), context.regional.formatDate(request.to),
-                             FormatHundredths(r.indexHundredths, sep), r.indexed.toText(sep), r.increase.toText(sep)}
+                             formatHundredths(r.indexHundredths, sep), r.indexed.toText(sep), r.increase.toText(sep)}
                      .join(QLatin1Char(';')) +
                  QLatin1Char('\n'));
     } catch (const AppError& e) {
@@ -363,23 +363,23 @@ int runInflation(const CliContext& context) {
         return runIndexation(context, o, use);
     if (o.has(QStringLiteral("--amount")) || o.has(QStringLiteral("--payment")))
         return fail(use, 2);
-    const auto from = ParseMonth(o.value(QStringLiteral("--from")));
-    const auto to = ParseMonth(o.value(QStringLiteral("--to")));
+    const auto from = parseMonth(o.value(QStringLiteral("--from")));
+    const auto to = parseMonth(o.value(QStringLiteral("--to")));
     if (!from || !to)
         return fail(QStringLiteral("Месяц нужно указать как ММ.ГГГГ."), 2);
     if (*from > *to)
         return fail(
-            QStringLiteral("Первый месяц (%1) позже последнего (%2).").arg(FormatMonth(*from), FormatMonth(*to)), 2);
+            QStringLiteral("Первый месяц (%1) позже последнего (%2).").arg(formatMonth(*from), formatMonth(*to)), 2);
     Database db;
     const auto prices = readSeries(context, db, QStringLiteral("price"));
     if (!prices)
         return 1;
     try {
-        const InflationResult r = CumulativeInflation(*prices, *from, *to);
+        const InflationResult r = cumulativeInflation(*prices, *from, *to);
         writeOut(QStringLiteral("%1;%2;%3;%4\n")
-                     .arg(FormatMonth(r.from), FormatMonth(r.to))
+                     .arg(formatMonth(r.from), formatMonth(r.to))
                      .arg(r.months)
-                     .arg(FormatHundredths(r.indexHundredths, context.regional.decimalSeparator)));
+                     .arg(formatHundredths(r.indexHundredths, context.regional.decimalSeparator)));
     } catch (const AppError& e) {
         return fail(e.text(), 1);
     }

@@ -47,7 +47,7 @@ bool openForTransfer(const CliContext& context, Database& db, HttpClient& client
     if (!openDatabase(context, db, DatabaseUse::Write))
         return false;
     try {
-        client.setConnectionSettings(StoredConnectionSettings(Settings()));
+        client.setConnectionSettings(storedConnectionSettings(Settings()));
         return true;
     } catch (const AppError& e) {
         writeErr(e.text() + QLatin1Char('\n'));

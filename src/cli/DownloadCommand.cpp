@@ -73,7 +73,7 @@ int runDownload(const CliContext& context) {
     }
     ConsolePrompts prompts;
     if (!assembled.ok()) {
-        prompts.message(ConnectionFailedMessage(RateRequest::problemCause(assembled.problem)));
+        prompts.message(connectionFailedMessage(RateRequest::problemCause(assembled.problem)));
         return 1;
     }
 
@@ -84,7 +84,7 @@ int runDownload(const CliContext& context) {
     try {
         TableObject table(db, Layout::Currency, info->name, context.regional, clock);
         table.open();
-        const RateDownloadResult result = DownloadRates(client, assembled.requests, table, prompts, TempXmlPath(),
+        const RateDownloadResult result = downloadRates(client, assembled.requests, table, prompts, tempXmlPath(),
                                                         AskedDays{assembled.from, assembled.to});
         return result.outcome == RateDownloadOutcome::Processed ? 0 : 1;
     } catch (const AppError& e) {

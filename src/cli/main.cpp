@@ -15,15 +15,9 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"init-db", runInitDb},
-    {"dump", runDump},
-    {"import", runImport},
-    {"download", runDownload},
-    {"update", runUpdate},
-    {"rate", runRate},
-    {"convert", runConvert},
-    {"interest", runInterest},
-    {"inflation", runInflation},
+    {"init-db", runInitDb},    {"dump", runDump},         {"import", runImport},
+    {"download", runDownload}, {"update", runUpdate},     {"rate", runRate},
+    {"convert", runConvert},   {"interest", runInterest}, {"inflation", runInflation},
 };
 
 void usage() {

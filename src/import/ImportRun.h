@@ -18,9 +18,9 @@ struct ImportRun {
         : reader(reader), regional(regional), currentYear(currentYear), merge(std::move(merge)) {}
 
     LineReader& reader;
-    bool dosMode = false; // once set, stays set until the command ends
+    bool dosMode = false;      // once set, stays set until the command ends
     RegionalSettings regional; // a copy: callers may pass a temporary
-    int currentYear; // for date texts with a two-digit year
+    int currentYear;           // for date texts with a two-digit year
     Sink merge;
     QByteArray lineBytes; // readLine's, kept so that one buffer serves every line
 

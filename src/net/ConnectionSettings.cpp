@@ -41,7 +41,7 @@ QString DecodePass(const QString& stored) {
     return password;
 }
 
-std::optional<QChar> UnencodablePassChar(const QString& password) {
+std::optional<QChar> unencodablePassChar(const QString& password) {
     for (QChar c : password) {
         if (c.unicode() + kPassOffset > 999)
             return c;
@@ -49,7 +49,7 @@ std::optional<QChar> UnencodablePassChar(const QString& password) {
     return std::nullopt;
 }
 
-std::optional<ConnectionDialogValues> ReadConnectionDialog(const Settings& settings) {
+std::optional<ConnectionDialogValues> readConnectionDialog(const Settings& settings) {
     if (!settings.keyExists())
         return std::nullopt;
     ConnectionDialogValues v;
@@ -70,7 +70,7 @@ std::optional<ConnectionDialogValues> ReadConnectionDialog(const Settings& setti
     return v;
 }
 
-ConnectionSettings StoreConnectionDialog(Settings& settings, const ConnectionDialogValues& v) {
+ConnectionSettings storeConnectionDialog(Settings& settings, const ConnectionDialogValues& v) {
     ConnectionSettings client;
     if (!v.useProxy) {
         settings.setValues({{Settings::Key::Enab, 0}});
@@ -81,7 +81,7 @@ ConnectionSettings StoreConnectionDialog(Settings& settings, const ConnectionDia
     if (port < 0 || port > 65535)
         throw AppError(QStringLiteral("Номер порта должен быть от 0 до 65535."));
     if (v.authorise) {
-        if (const auto bad = UnencodablePassChar(v.password))
+        if (const auto bad = unencodablePassChar(v.password))
             throw AppError(QStringLiteral("Пароль содержит символ «%1», который нельзя сохранить в настройках.\n"
                                           "Используйте латинские буквы, цифры и знаки препинания.")
                                .arg(*bad));
@@ -121,7 +121,7 @@ ConnectionSettings StoreConnectionDialog(Settings& settings, const ConnectionDia
     return client;
 }
 
-ConnectionSettings StoredConnectionSettings(const Settings& settings) {
+ConnectionSettings storedConnectionSettings(const Settings& settings) {
     ConnectionSettings client;
     if (settings.number(Settings::Key::Enab) == 0)
         return client;
@@ -154,5 +154,5 @@ ConnectionSettings StoredConnectionSettings(const Settings& settings) {
 
 void ApplyConnectionSettings(Settings& settings, HttpClient& client, const QString& startDirectory) {
     settings.setText(Settings::Key::Path, startDirectory);
-    client.setConnectionSettings(StoredConnectionSettings(settings));
+    client.setConnectionSettings(storedConnectionSettings(settings));
 }

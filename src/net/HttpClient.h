@@ -43,12 +43,12 @@ bool operator==(const SocksInfo& a, const SocksInfo& b);
 // One GET, or a POST when a body is given. The limits are settable so that tests of network faults stay fast.
 struct DownloadRequest {
     QString url;
-    QByteArray postBody;          // null: a GET
-    QList<QByteArray> headers;    // further request header lines, "Name: value"
+    QByteArray postBody;           // null: a GET
+    QList<QByteArray> headers;     // further request header lines, "Name: value"
     int connectTimeoutMs = 30'000; // connecting, proxy and SOCKS negotiation included
     int stallTimeoutMs = 30'000;   // fewer than stallMinBytes in this long: the server is taken for silent
     qint64 stallMinBytes = 100;
-    int totalTimeoutMs = 600'000;  // the whole transfer: a server that drips its answer never holds the command
+    int totalTimeoutMs = 600'000; // the whole transfer: a server that drips its answer never holds the command
     qint64 maxSize = 32 * 1024 * 1024;
     int maxRedirects = 5;
     // Read on the transfer's thread: once true, the transfer stops within the next progress call.
@@ -75,7 +75,7 @@ struct DownloadResult {
     int proxyStatus = 0;       // the HTTP proxy's answer to a tunnel request, 0 without one
     bool proxyRefused = false; // the proxy or SOCKS server turned the connection down
     int proxyAuthDenied = 0;   // the HTTP proxy's answer (401 or 407) when it refused the credentials, else 0
-    QByteArray data; // the body, only on success
+    QByteArray data;           // the body, only on success
     QString errorString;
     bool ok() const { return status == Status::Success; }
 };

@@ -15,12 +15,11 @@
 
 #include <optional>
 
-
-QString NotRateDataMessage() {
+QString notRateDataMessage() {
     return QStringLiteral("Получен ответ, не содержащий данных о курсах валют.\nДанные не загружены.");
 }
 
-QString SkippedRecordsMessage(int count) {
+QString skippedRecordsMessage(int count) {
     return QStringLiteral("Пропущено записей с неверными данными: %1.").arg(count);
 }
 
@@ -35,7 +34,7 @@ QString RefusedAnswerMessage(const QString& refusal) {
     return text + QStringLiteral(".\nДанные не загружены.");
 }
 
-void AppendMissingRates(TableObject& table, const QList<DownloadedRate>& rates, int& added) {
+void appendMissingRates(TableObject& table, const QList<DownloadedRate>& rates, int& added) {
     AppendMissingDates(
         table, rates,
         [](TableObject& t, const DownloadedRate& rate) {
@@ -53,17 +52,17 @@ LoadedRates LoadDownloadedRates(TableObject& table, Prompts& prompts, const QStr
         throw AppError(QStringLiteral("Не удалось открыть файл «%1»: %2").arg(path, file.errorString()));
     const QByteArray answer = file.readAll();
     file.close();
-    return LoadDownloadedAnswer(table, prompts, answer, asked);
+    return loadDownloadedAnswer(table, prompts, answer, asked);
 }
 
-LoadedRates LoadDownloadedAnswer(TableObject& table, Prompts& prompts, const QByteArray& answer, AskedDays asked) {
+LoadedRates loadDownloadedAnswer(TableObject& table, Prompts& prompts, const QByteArray& answer, AskedDays asked) {
     if (table.layout() != Layout::Currency)
         throw AppError(QStringLiteral("Таблица «%1» не содержит курсов валют.").arg(table.tableName()));
-    const RateResponse response = ParseRateResponse(answer);
+    const RateResponse response = parseRateResponse(answer);
 
     LoadedRates loaded;
     if (!response.isRateData) {
-        prompts.message(NotRateDataMessage());
+        prompts.message(notRateDataMessage());
         return loaded;
     }
     loaded.rateData = true;
@@ -86,7 +85,7 @@ LoadedRates LoadDownloadedAnswer(TableObject& table, Prompts& prompts, const QBy
     }
     {
         try {
-            AppendMissingRates(table, rates, loaded.added);
+            appendMissingRates(table, rates, loaded.added);
         } catch (const DatabaseError& e) {
             // What was stored before the failure stays, when the database still takes it.
             bool kept = loaded.added > 0;
@@ -121,9 +120,9 @@ LoadedRates LoadDownloadedAnswer(TableObject& table, Prompts& prompts, const QBy
     }
     // An answer covers no day beyond the asked ones, whatever it names.
     const QDate covered = AnswerLastDay(answer);
-    RecordCoveredThrough(db, name, asked.to.isValid() ? std::min(covered, asked.to) : covered, Clock().today());
+    recordCoveredThrough(db, name, asked.to.isValid() ? std::min(covered, asked.to) : covered, Clock().today());
     if (loaded.skipped > 0)
-        prompts.message(SkippedRecordsMessage(loaded.skipped));
+        prompts.message(skippedRecordsMessage(loaded.skipped));
     if (loaded.outside > 0)
         prompts.message(OutsideRecordsMessage(loaded.outside));
     return loaded;

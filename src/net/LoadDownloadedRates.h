@@ -10,8 +10,8 @@ class Prompts;
 class TableObject;
 
 // The messages of the processing phase.
-QString NotRateDataMessage();
-QString SkippedRecordsMessage(int count);
+QString notRateDataMessage();
+QString skippedRecordsMessage(int count);
 QString OutsideRecordsMessage(int count);
 // The message of an answer refused whole; `refusal` as Plausibility gives it.
 QString RefusedAnswerMessage(const QString& refusal);
@@ -27,7 +27,7 @@ struct LoadedRates {
 struct DownloadedRate;
 // Appends to the open table the rates of dates it lacks (UPD Internet, NOMINAL, KURS, no DT), within the
 // caller's transaction; `added` counts them, also when a database failure is thrown.
-void AppendMissingRates(TableObject& table, const QList<DownloadedRate>& rates, int& added);
+void appendMissingRates(TableObject& table, const QList<DownloadedRate>& rates, int& added);
 
 // Reads the saved answer and appends to the table the dates it lacks (UPD Internet, NOMINAL, KURS, no DT), in
 // one transaction; a date the table holds is never changed, and a date the answer repeats is stored once, as
@@ -36,4 +36,4 @@ void AppendMissingRates(TableObject& table, const QList<DownloadedRate>& rates, 
 // A database failure is thrown; what was stored before it stays.
 LoadedRates LoadDownloadedRates(TableObject& table, Prompts& prompts, const QString& path, AskedDays asked = {});
 // The same for an answer held in memory.
-LoadedRates LoadDownloadedAnswer(TableObject& table, Prompts& prompts, const QByteArray& answer, AskedDays asked = {});
+LoadedRates loadDownloadedAnswer(TableObject& table, Prompts& prompts, const QByteArray& answer, AskedDays asked = {});

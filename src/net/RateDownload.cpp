@@ -10,15 +10,15 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
-QString ConnectionFailedMessage() {
+QString connectionFailedMessage() {
     return QStringLiteral("Cоединение с интернет не установлено.");
 }
 
-QString ConnectionFailedMessage(const QString& cause) {
-    return ConnectionFailedMessage() + QStringLiteral("\nПричина: ") + cause + QLatin1Char('.');
+QString connectionFailedMessage(const QString& cause) {
+    return connectionFailedMessage() + QStringLiteral("\nПричина: ") + cause + QLatin1Char('.');
 }
 
-QString TransferFailureCause(const DownloadResult& result) {
+QString transferFailureCause(const DownloadResult& result) {
     using S = DownloadResult::Status;
     if (result.proxyAuthDenied)
         return QStringLiteral("прокси отказал в доступе (%1)").arg(result.proxyAuthDenied);
@@ -52,38 +52,38 @@ QString TransferFailureCause(const DownloadResult& result) {
     return QString();
 }
 
-QString NoRatesCause() {
+QString noRatesCause() {
     return QStringLiteral("ответ не содержит данных о курсах");
 }
 
-QString TempXmlPath() {
+QString tempXmlPath() {
     return QDir::current().absoluteFilePath(QStringLiteral("temp.xml"));
 }
 
-void SaveResponse(const QByteArray& body, const QString& path) {
+void saveResponse(const QByteArray& body, const QString& path) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(body) != body.size() || file.write("\n", 1) != 1 ||
         !file.commit())
         throw AppError(QStringLiteral("Не удалось записать файл «%1»: %2").arg(path, file.errorString()));
 }
 
-QString CachedTempXmlPath() {
+QString cachedTempXmlPath() {
     const QString dir = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     return dir.isEmpty() ? QString() : dir + QStringLiteral("/temp.xml");
 }
 
-RateDownloadResult ProcessRateResponse(const QByteArray& body, TableObject& table, Prompts& prompts,
+RateDownloadResult processRateResponse(const QByteArray& body, TableObject& table, Prompts& prompts,
                                        const QString& tempPath, AskedDays asked) {
     RateDownloadResult result;
     // The copy of the answer is for the user to look at; a folder that takes no file must not stop the download.
-    const QString cached = CachedTempXmlPath();
+    const QString cached = cachedTempXmlPath();
     for (const QString& path : {tempPath, cached}) {
         if (path.isEmpty())
             continue;
         try {
             if (path == cached)
                 QDir().mkpath(QFileInfo(path).absolutePath());
-            SaveResponse(body, path);
+            saveResponse(body, path);
             result.savedAt = path;
             break;
         } catch (const AppError&) {
@@ -91,7 +91,7 @@ RateDownloadResult ProcessRateResponse(const QByteArray& body, TableObject& tabl
         }
     }
     if (result.savedAt.isEmpty())
-        result.loaded = LoadDownloadedAnswer(table, prompts, body + '\n', asked);
+        result.loaded = loadDownloadedAnswer(table, prompts, body + '\n', asked);
     else
         result.loaded = LoadDownloadedRates(table, prompts, result.savedAt, asked);
     if (!result.loaded.rateData)
@@ -103,7 +103,7 @@ RateDownloadResult ProcessRateResponse(const QByteArray& body, TableObject& tabl
     return result;
 }
 
-RateDownloadResult ProcessRateResponses(const QList<QByteArray>& bodies, TableObject& table, Prompts& prompts,
+RateDownloadResult processRateResponses(const QList<QByteArray>& bodies, TableObject& table, Prompts& prompts,
                                         const QString& tempPath, AskedDays asked) {
     RateDownloadResult total;
     total.outcome = RateDownloadOutcome::Processed;
@@ -113,7 +113,7 @@ RateDownloadResult ProcessRateResponses(const QList<QByteArray>& bodies, TableOb
         QList<DownloadedRate> all;
         int outside = 0;
         for (const QByteArray& body : bodies)
-            all.append(WithinAskedDays(ParseRateResponse(body).records, asked, outside));
+            all.append(WithinAskedDays(parseRateResponse(body).records, asked, outside));
         table.open();
         if (const auto refusal = Plausibility::checkCurrencyRates(table, all)) {
             prompts.message(RefusedAnswerMessage(*refusal));
@@ -123,7 +123,7 @@ RateDownloadResult ProcessRateResponses(const QList<QByteArray>& bodies, TableOb
         }
     }
     for (const QByteArray& body : bodies) {
-        const RateDownloadResult one = ProcessRateResponse(body, table, prompts, tempPath, asked);
+        const RateDownloadResult one = processRateResponse(body, table, prompts, tempPath, asked);
         total.loaded.added += one.loaded.added;
         total.loaded.skipped += one.loaded.skipped;
         total.loaded.outside += one.loaded.outside;
@@ -137,21 +137,21 @@ RateDownloadResult ProcessRateResponses(const QList<QByteArray>& bodies, TableOb
     return total;
 }
 
-RateDownloadResult DownloadRates(const HttpClient& client, const QList<DownloadRequest>& requests, TableObject& table,
+RateDownloadResult downloadRates(const HttpClient& client, const QList<DownloadRequest>& requests, TableObject& table,
                                  Prompts& prompts, const QString& tempPath, AskedDays asked) {
     QList<QByteArray> answers;
     DownloadResult transfer;
     for (const DownloadRequest& request : requests) {
         transfer = client.get(request);
         if (!transfer.ok()) {
-            prompts.message(ConnectionFailedMessage(TransferFailureCause(transfer)));
+            prompts.message(connectionFailedMessage(transferFailureCause(transfer)));
             RateDownloadResult failed;
             failed.transfer = std::move(transfer);
             return failed;
         }
         answers.append(transfer.data);
     }
-    RateDownloadResult result = ProcessRateResponses(answers, table, prompts, tempPath, asked);
+    RateDownloadResult result = processRateResponses(answers, table, prompts, tempPath, asked);
     result.transfer = std::move(transfer);
     return result;
 }

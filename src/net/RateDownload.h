@@ -9,21 +9,21 @@ class Prompts;
 class TableObject;
 
 // The message of every failure of the request phase (its first letter is a Latin C, as the program has it).
-QString ConnectionFailedMessage();
+QString connectionFailedMessage();
 // The same message with the cause on a second line: «Причина: сервер ответил 500.»
-QString ConnectionFailedMessage(const QString& cause);
+QString connectionFailedMessage(const QString& cause);
 // Why a transfer failed, as the update's summary and the message's second line say it: «сервер ответил 500»,
 // «прокси отказал в доступе (407)», «нет соединения».
-QString TransferFailureCause(const DownloadResult& result);
+QString transferFailureCause(const DownloadResult& result);
 // The failure of an answer that holds no rates.
-QString NoRatesCause();
+QString noRatesCause();
 
 // temp.xml in the working directory: the last answer of the service.
-QString TempXmlPath();
+QString tempXmlPath();
 // temp.xml in the user's cache folder, where the answer goes when the working directory takes no file.
-QString CachedTempXmlPath();
+QString cachedTempXmlPath();
 // Replaces the file with the answer followed by one line break.
-void SaveResponse(const QByteArray& body, const QString& path);
+void saveResponse(const QByteArray& body, const QString& path);
 
 enum class RateDownloadOutcome { Processed, ConnectionFailed, NotRateData, Refused };
 
@@ -36,21 +36,21 @@ struct RateDownloadResult {
 
 // The processing phase: saves the answer (in the cache folder when the given path takes no file) and appends
 // the missing dates within the asked days to the table.
-RateDownloadResult ProcessRateResponse(const QByteArray& body, TableObject& table, Prompts& prompts,
+RateDownloadResult processRateResponse(const QByteArray& body, TableObject& table, Prompts& prompts,
                                        const QString& tempPath, AskedDays asked = {});
 
 // The processing phase of several answers of one download (a range across a change of the currency's code), in
 // their order; the saved answer is the last. The result adds up their counts; it is Processed when every answer
 // was rate data. An implausible rate in any of them refuses them all.
-RateDownloadResult ProcessRateResponses(const QList<QByteArray>& bodies, TableObject& table, Prompts& prompts,
+RateDownloadResult processRateResponses(const QList<QByteArray>& bodies, TableObject& table, Prompts& prompts,
                                         const QString& tempPath, AskedDays asked = {});
 
 // The whole download without windows, on the calling thread: the transfers (a failure shows the connection
 // message and leaves the table and the saved answer alone: nothing is stored before every answer is in), then
 // the processing phase.
-RateDownloadResult DownloadRates(const HttpClient& client, const QList<DownloadRequest>& requests, TableObject& table,
+RateDownloadResult downloadRates(const HttpClient& client, const QList<DownloadRequest>& requests, TableObject& table,
                                  Prompts& prompts, const QString& tempPath, AskedDays asked = {});
-inline RateDownloadResult DownloadRates(const HttpClient& client, const DownloadRequest& request, TableObject& table,
+inline RateDownloadResult downloadRates(const HttpClient& client, const DownloadRequest& request, TableObject& table,
                                         Prompts& prompts, const QString& tempPath, AskedDays asked = {}) {
-    return DownloadRates(client, QList<DownloadRequest>{request}, table, prompts, tempPath, asked);
+    return downloadRates(client, QList<DownloadRequest>{request}, table, prompts, tempPath, asked);
 }

@@ -87,7 +87,7 @@ std::optional<DownloadedRate> readRecord(QXmlStreamReader& xml) {
 }
 } // namespace
 
-RateResponse ParseRateResponse(const QByteArray& document) {
+RateResponse parseRateResponse(const QByteArray& document) {
     RateResponse response;
     QXmlStreamReader xml(document);
     bool rootSeen = false;

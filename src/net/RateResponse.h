@@ -22,4 +22,4 @@ struct RateResponse {
 // Takes every Record element, whatever the line breaks and the declared encoding: its Date attribute
 // (dd.mm.yyyy), the whole Nominal and the whole Value (decimal comma; blanks and no-break spaces between the
 // digits are thousands separators).
-RateResponse ParseRateResponse(const QByteArray& document);
+RateResponse parseRateResponse(const QByteArray& document);

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-void RecordCoveredThrough(Database& db, const QString& table, QDate lastCovered, QDate today) {
+void recordCoveredThrough(Database& db, const QString& table, QDate lastCovered, QDate today) {
     if (!lastCovered.isValid())
         return;
     try {

@@ -73,8 +73,8 @@ QString SeriesUpdateResult::outcomeText() const {
         break;
     case Outcome::Added:
     case Outcome::NothingNew: {
-        QString text = outcome == Outcome::Added ? QStringLiteral("добавлено %1").arg(added)
-                                                 : QStringLiteral("нет новых данных");
+        QString text =
+            outcome == Outcome::Added ? QStringLiteral("добавлено %1").arg(added) : QStringLiteral("нет новых данных");
         if (skipped > 0)
             text += QStringLiteral(", пропущено записей с неверными данными: %1").arg(skipped);
         if (outside > 0)
@@ -222,7 +222,7 @@ void UpdateAllTask::onStepFinished(Fetch* fetch) {
         fetch->ended = SeriesUpdateResult::Outcome::Cancelled;
     } else if (!transfer.ok()) {
         fetch->ended = SeriesUpdateResult::Outcome::Failed;
-        fetch->cause = TransferFailureCause(transfer);
+        fetch->cause = transferFailureCause(transfer);
     } else {
         fetch->answers.append(transfer.data);
         if (fetch->answers.size() < fetch->steps.size()) {
@@ -259,9 +259,9 @@ void UpdateAllTask::store() {
         if (series.layout == Layout::Currency) {
             QList<DownloadedRate> rates;
             for (const QByteArray& answer : std::as_const(m_current->answers)) {
-                const RateResponse response = ParseRateResponse(answer);
+                const RateResponse response = parseRateResponse(answer);
                 if (!response.isRateData) {
-                    endSeries(SeriesUpdateResult::Outcome::Failed, NoRatesCause());
+                    endSeries(SeriesUpdateResult::Outcome::Failed, noRatesCause());
                     return;
                 }
                 rates.append(WithinAskedDays(response.records, asked, result.outside));
@@ -274,7 +274,7 @@ void UpdateAllTask::store() {
                     return;
                 }
                 Database::Transaction transaction(m_db);
-                AppendMissingRates(table, rates, added);
+                appendMissingRates(table, rates, added);
                 transaction.commit();
             }
         } else {
@@ -298,7 +298,7 @@ void UpdateAllTask::store() {
         }
         if (added > 0)
             addedRange(series.table, result);
-        RecordCoveredThrough(m_db, series.table, m_current->to, m_clock.today());
+        recordCoveredThrough(m_db, series.table, m_current->to, m_clock.today());
     } catch (const AppError& e) {
         // The transaction is undone: the series stays as it was.
         endSeries(SeriesUpdateResult::Outcome::Failed, storeFailureCause(e));

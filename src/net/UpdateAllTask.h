@@ -19,9 +19,9 @@ class DownloadTask;
 // What the update did to one series, as its summary shows it.
 struct SeriesUpdateResult {
     enum class Outcome { Waiting, Added, NothingNew, Cancelled, Failed };
-    QString name;  // as the currency list and the navigation tree name it
+    QString name; // as the currency list and the navigation tree name it
     QString table;
-    QDate from;    // the days asked for; invalid when the series was already current
+    QDate from; // the days asked for; invalid when the series was already current
     QDate to;
     QDate firstAdded; // the dates of the records added; invalid when none was
     QDate lastAdded;

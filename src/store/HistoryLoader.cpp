@@ -1,9 +1,9 @@
 #include "HistoryLoader.h"
 
 #include "Database.h"
+#include "IsoDate.h"
 #include "TableCatalog.h"
 #include "TableObject.h"
-#include "IsoDate.h"
 #include "UpdateSource.h"
 #include "common/AppError.h"
 #include "common/Clock.h"

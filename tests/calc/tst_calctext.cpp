@@ -66,13 +66,13 @@ void TestCalcText::formats() {
     QCOMPARE(Money::fromKopecks(5).toText(','), "0,05");
     QCOMPARE(Money::fromKopecks(-5).toText('.'), "-0.05");
     QCOMPARE(Money::fromKopecks(0).toText(','), "0,00");
-    QCOMPARE(FormatHundredths(std::numeric_limits<qint64>::min(), ','), "-92233720368547758,08");
-    QCOMPARE(FormatFixed4(Fixed4::fromCount(160000), ','), "16");
-    QCOMPARE(FormatFixed4(Fixed4::fromCount(1016797), ','), "101,6797");
-    QCOMPARE(FormatFixed4(Fixed4::fromCount(105000), ','), "10,5");
-    QCOMPARE(FormatFixed4(Fixed4::fromCount(5), ','), "0,0005");
-    QCOMPARE(FormatFixed4(Fixed4::fromCount(-25000), '.'), "-2.5");
-    QCOMPARE(FormatMonth(QDate(1992, 1, 31)), "01.1992");
+    QCOMPARE(formatHundredths(std::numeric_limits<qint64>::min(), ','), "-92233720368547758,08");
+    QCOMPARE(formatFixed4(Fixed4::fromCount(160000), ','), "16");
+    QCOMPARE(formatFixed4(Fixed4::fromCount(1016797), ','), "101,6797");
+    QCOMPARE(formatFixed4(Fixed4::fromCount(105000), ','), "10,5");
+    QCOMPARE(formatFixed4(Fixed4::fromCount(5), ','), "0,0005");
+    QCOMPARE(formatFixed4(Fixed4::fromCount(-25000), '.'), "-2.5");
+    QCOMPARE(formatMonth(QDate(1992, 1, 31)), "01.1992");
 }
 
 void TestCalcText::parseMonth_data() {
@@ -91,7 +91,7 @@ void TestCalcText::parseMonth_data() {
 void TestCalcText::parseMonth() {
     QFETCH(QString, text);
     QFETCH(QDate, month);
-    QCOMPARE(ParseMonth(text).value_or(QDate()), month);
+    QCOMPARE(::parseMonth(text).value_or(QDate()), month);
 }
 
 void TestCalcText::moneyOverflow() {

@@ -96,7 +96,7 @@ void TestConversion::convert() {
     fill(t);
     const SeriesHistory h(t.db(), table, RegionalSettings::russian());
     const Money amount = Money::fromKopecks(given);
-    const ConversionResult r = toRoubles ? ConvertToRoubles(h, day, amount) : ConvertFromRoubles(h, day, amount);
+    const ConversionResult r = toRoubles ? convertToRoubles(h, day, amount) : convertFromRoubles(h, day, amount);
     QCOMPARE(r.asked, day);
     QTEST(r.recordDate, "recordDate");
     QTEST(r.nominal, "nominal");
@@ -130,8 +130,8 @@ void TestConversion::refused() {
     const SeriesHistory h(t.db(), table, RegionalSettings::russian());
     for (bool toRoubles : {true, false}) {
         try {
-            toRoubles ? ConvertToRoubles(h, day, Money::fromKopecks(100))
-                      : ConvertFromRoubles(h, day, Money::fromKopecks(100));
+            toRoubles ? convertToRoubles(h, day, Money::fromKopecks(100))
+                      : convertFromRoubles(h, day, Money::fromKopecks(100));
             QFAIL("converted without a usable record");
         } catch (const AppError& e) {
             QCOMPARE(e.text(), message);
@@ -159,8 +159,8 @@ void TestConversion::oldRate() {
     fill(t);
     SeriesFacts(t.db()).recordCoveredThrough("USD", coveredThrough);
     const SeriesHistory h(t.db(), "USD", RegionalSettings::russian());
-    QTEST(ConvertToRoubles(h, day, Money::fromKopecks(100)).warnings, "warnings");
-    QTEST(ConvertFromRoubles(h, day, Money::fromKopecks(100)).warnings, "warnings");
+    QTEST(convertToRoubles(h, day, Money::fromKopecks(100)).warnings, "warnings");
+    QTEST(convertFromRoubles(h, day, Money::fromKopecks(100)).warnings, "warnings");
 }
 
 QTEST_GUILESS_MAIN(TestConversion)

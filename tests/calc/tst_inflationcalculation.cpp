@@ -67,7 +67,7 @@ void TestInflationCalculation::cumulative() {
     TestDb t;
     fill(t);
     const SeriesHistory h(t.db(), "price", RegionalSettings::russian());
-    const InflationResult r = CumulativeInflation(h, from, to);
+    const InflationResult r = cumulativeInflation(h, from, to);
     QCOMPARE(r.from, QDate(from.year(), from.month(), 1));
     QCOMPARE(r.to, QDate(to.year(), to.month(), 1));
     QTEST(r.months, "months");
@@ -79,11 +79,11 @@ void TestInflationCalculation::monthRows() {
     TestDb t;
     fill(t);
     const SeriesHistory h(t.db(), "price", RegionalSettings::russian());
-    const InflationResult r = CumulativeInflation(h, QDate(2024, 1, 1), QDate(2024, 3, 1));
+    const InflationResult r = cumulativeInflation(h, QDate(2024, 1, 1), QDate(2024, 3, 1));
     QStringList rows;
     for (const InflationMonth& m : r.rows)
-        rows << FormatMonth(m.month) + ' ' + FormatFixed4(m.index, ',') + ' ' +
-                    FormatHundredths(m.cumulativeHundredths, ',');
+        rows << formatMonth(m.month) + ' ' + formatFixed4(m.index, ',') + ' ' +
+                    formatHundredths(m.cumulativeHundredths, ',');
     // 1,0086 x 1,0068 = 1,01545848
     QCOMPARE(rows, QStringList({"01.2024 100,86 100,86", "02.2024 100,68 101,55", "03.2024 100,39 101,94"}));
 }
@@ -112,7 +112,7 @@ void TestInflationCalculation::refused() {
     fill(t);
     const SeriesHistory h(t.db(), "price", RegionalSettings::russian());
     try {
-        CumulativeInflation(h, from, to);
+        cumulativeInflation(h, from, to);
         QFAIL("calculated without every month");
     } catch (const AppError& e) {
         QCOMPARE(e.text(), message);
@@ -125,9 +125,9 @@ void TestInflationCalculation::indexedSumRoundedOnce() {
     TestDb t;
     fill(t);
     const SeriesHistory h(t.db(), "price", RegionalSettings::russian());
-    const InflationResult r = CumulativeInflation(h, QDate(2022, 1, 1), QDate(2022, 12, 1));
+    const InflationResult r = cumulativeInflation(h, QDate(2022, 1, 1), QDate(2022, 12, 1));
     QCOMPARE(r.indexHundredths, 11192);
-    QCOMPARE(IndexedSum(r, Money::fromKopecks(1000000000)).toText(','), "11192283,57");
+    QCOMPARE(indexedSum(r, Money::fromKopecks(1000000000)).toText(','), "11192283,57");
 }
 
 void TestInflationCalculation::byDays_data() {
@@ -171,8 +171,8 @@ void TestInflationCalculation::byDays() {
     TestDb t;
     fill(t);
     const SeriesHistory h(t.db(), "price", RegionalSettings::russian());
-    const IndexationResult r = IndexByDays(h, {from, to, Money::fromKopecks(amount), payments});
-    QTEST(QStringList({FormatHundredths(r.indexHundredths, ','), r.indexed.toText(','), r.increase.toText(',')})
+    const IndexationResult r = indexByDays(h, {from, to, Money::fromKopecks(amount), payments});
+    QTEST(QStringList({formatHundredths(r.indexHundredths, ','), r.indexed.toText(','), r.increase.toText(',')})
               .join(';'),
           "result");
     QTEST(r.reports, "reports");
@@ -184,7 +184,7 @@ void TestInflationCalculation::byDaysRefused() {
     const SeriesHistory h(t.db(), "price", RegionalSettings::russian());
     const auto message = [&](const IndexationRequest& request) {
         try {
-            IndexByDays(h, request);
+            indexByDays(h, request);
         } catch (const AppError& e) {
             return e.text();
         }

@@ -137,7 +137,7 @@ void TestInterestCalculation::periods() {
     TestDb t;
     fillRates(t);
     const SeriesHistory rates(t.db(), "refin", RegionalSettings::russian());
-    const InterestResult r = CalculateInterest(rates, {rub(principal), first, last, payments, perDay});
+    const InterestResult r = calculateInterest(rates, {rub(principal), first, last, payments, perDay});
     QTEST(periodsText(r), "periods");
     QTEST(r.totalDays, "totalDays");
     QTEST(r.total.kopecks(), "total");
@@ -177,12 +177,12 @@ void TestInterestCalculation::requestFaults() {
     QFETCH(int, perDay);
     QFETCH(QString, message);
     const InterestRequest request{rub(principal), first, last, payments, perDay};
-    QCOMPARE(InterestRequestError(request), message);
+    QCOMPARE(interestRequestError(request), message);
     TestDb t;
     fillRates(t);
     const SeriesHistory rates(t.db(), "refin", RegionalSettings::russian());
     try {
-        CalculateInterest(rates, request);
+        calculateInterest(rates, request);
         QFAIL("a faulty request was calculated");
     } catch (const AppError& e) {
         QCOMPARE(e.text(), message);
@@ -194,7 +194,7 @@ void TestInterestCalculation::noRateOnTheFirstDay() {
     fillRates(t);
     const SeriesHistory rates(t.db(), "refin", RegionalSettings::russian());
     try {
-        CalculateInterest(rates, {rub(100), QDate(2015, 12, 31), QDate(2016, 1, 10), {}, 300});
+        calculateInterest(rates, {rub(100), QDate(2015, 12, 31), QDate(2016, 1, 10), {}, 300});
         QFAIL("calculated without a rate for the first day");
     } catch (const AppError& e) {
         QCOMPARE(e.text(), "В таблице «refin» нет записи, действующей на 31.12.2015: первая запись таблицы — от "
@@ -209,7 +209,7 @@ void TestInterestCalculation::emptyRate() {
     t.add("refin", QDate(2025, 1, 1), {}, {});
     const SeriesHistory rates(t.db(), "refin", RegionalSettings::russian());
     try {
-        CalculateInterest(rates, {rub(100), QDate(2024, 12, 30), QDate(2025, 1, 10), {}, 0});
+        calculateInterest(rates, {rub(100), QDate(2024, 12, 30), QDate(2025, 1, 10), {}, 0});
         QFAIL("calculated with an empty rate");
     } catch (const AppError& e) {
         QCOMPARE(e.text(), "В записи таблицы «refin» от 01.01.2025 не указана ставка: расчёт невозможен.");

@@ -93,7 +93,7 @@ void TestInterestKinds::check() {
     TestDb t;
     AddKeyRates(t);
     const SeriesHistory rates(t.db(), "refin", RegionalSettings::russian());
-    const InterestResult r = CalculateInterest(rates, request, &districts());
+    const InterestResult r = calculateInterest(rates, request, &districts());
     QTEST(periodsText(r), "periods");
     QTEST(r.total.toText(','), "total");
     QTEST(r.warnings, "warnings");
@@ -403,14 +403,14 @@ void TestInterestKinds::districtMissing() {
     InterestRequest r = request(InterestKind::Civil, 100000, QDate(2016, 7, 1), QDate(2016, 8, 31));
     r.district = district;
     try {
-        CalculateInterest(rates, r, &districts());
+        calculateInterest(rates, r, &districts());
         QFAIL("calculated without the district's rate");
     } catch (const AppError& e) {
         QCOMPARE(e.text(), message);
     }
     // Other kinds take the key rate on those days and need no district.
     r.kind = InterestKind::Wages;
-    QCOMPARE(CalculateInterest(rates, r, &districts()).periods.size(), 1);
+    QCOMPARE(calculateInterest(rates, r, &districts()).periods.size(), 1);
 }
 
 void TestInterestKinds::staleRate() {
@@ -424,7 +424,7 @@ void TestInterestKinds::staleRate() {
                             "Обновите ставку (Файл → Обновить все курсы и ставку…).";
     {
         const SeriesHistory rates(t.db(), "refin", RegionalSettings::russian());
-        const InterestResult result = CalculateInterest(rates, r);
+        const InterestResult result = calculateInterest(rates, r);
         QCOMPARE(periodsText(result).split('\n').size(), 4);
         QCOMPARE(result.periods[2].from, QDate(2026, 12, 30));
         QCOMPARE(result.periods[2].basisText(), "1/300");
@@ -440,11 +440,11 @@ void TestInterestKinds::staleRate() {
     SeriesFacts(t.db()).recordCoveredThrough("refin", QDate(2027, 1, 10));
     const SeriesHistory rates(t.db(), "refin", RegionalSettings::russian());
     QCOMPARE(rates.knownThrough(), QDate(2027, 1, 10));
-    QCOMPARE(CalculateInterest(rates, r).warnings, QStringList());
+    QCOMPARE(calculateInterest(rates, r).warnings, QStringList());
     // A day after that warns again, naming the covered day.
     InterestRequest longer = r;
     longer.last = QDate(2027, 1, 11);
-    QCOMPARE(CalculateInterest(rates, longer).warnings,
+    QCOMPARE(calculateInterest(rates, longer).warnings,
              QStringList{"Ставка в базе известна по 10.01.2027; для дней после этой даты взята ставка 16 %. "
                          "Обновите ставку (Файл → Обновить все курсы и ставку…)."});
 }

@@ -56,7 +56,9 @@ void TestCliDownload::download_data() {
     const QByteArray rates =
         response(record("01.03.2001", "28,6100") + record("02.03.2001", "28,6200") + record("03.03.2001", "28,6500"));
     const QString added = "03.03.2001;1;28,65;3;\n" + kTypedByHand + "01.03.2001;1;28,61;3;\n";
-    const auto failed = [](const QString& cause) -> QString { return "Cоединение с интернет не установлено.\nПричина: " + cause + ".\n"; };
+    const auto failed = [](const QString& cause) -> QString {
+        return "Cоединение с интернет не установлено.\nПричина: " + cause + ".\n";
+    };
     const QStringList usual{"download", "--series",   "usd",       "--from", "01.03.01",
                             "--to",     "03.03.2001", "--service", "SERVICE"};
 
@@ -72,11 +74,11 @@ void TestCliDownload::download_data() {
     QTest::newRow("not rate data") << usual << false << 200 << QByteArray("<html><body>wait</body></html>") << 1
                                    << "Получен ответ, не содержащий данных о курсах валют.\nДанные не загружены.\n"
                                    << kTypedByHand << 1;
-    QTest::newRow("server error") << usual << false << 500 << rates << 1 << failed("сервер ответил 500") << kTypedByHand << 1;
+    QTest::newRow("server error") << usual << false << 500 << rates << 1 << failed("сервер ответил 500") << kTypedByHand
+                                  << 1;
     QTest::newRow("unreadable date") << QStringList{"download", "--series",   "usd",       "--from", "  .  .  ",
                                                     "--to",     "03.03.2001", "--service", "SERVICE"}
-                                     << false << 200 << rates << 1 << failed("дата не распознана") << kTypedByHand
-                                     << 0;
+                                     << false << 200 << rates << 1 << failed("дата не распознана") << kTypedByHand << 0;
     QTest::newRow("not a currency table")
         << QStringList{"download", "--series", "MROT", "--from", "01.03.01", "--to", "03.03.01", "--service", "SERVICE"}
         << false << 200 << rates << 2 << "Таблица «MROT» не найдена среди таблиц курсов валют.\n"

@@ -23,20 +23,34 @@ void TestNumberText::generalForm_data() {
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("comma");
     QTest::addColumn<QString>("dot");
-    QTest::newRow("rate") << 28.62 << "28,62" << "28.62";
-    QTest::newRow("15 digits, not rounded to kopecks") << 100.0 / 28.62 << "3,49406009783368" << "3.49406009783368";
-    QTest::newRow("whole") << 55.0 << "55" << "55";
-    QTest::newRow("zero") << 0.0 << "0" << "0";
-    QTest::newRow("negative zero") << -0.0 << "0" << "0";
-    QTest::newRow("negative") << -3.5 << "-3,5" << "-3.5";
-    QTest::newRow("smallest fixed") << 0.0001 << "0,0001" << "0.0001";
-    QTest::newRow("below 0.0001") << 0.00001 << "1E-5" << "1E-5";
-    QTest::newRow("mantissa digits") << 1.5e-7 << "1,5E-7" << "1.5E-7";
-    QTest::newRow("15 digits before separator") << 123456789012345.0 << "123456789012345" << "123456789012345";
-    QTest::newRow("16 digits") << 1234567890123456.0 << "1,23456789012346E15" << "1.23456789012346E15";
-    QTest::newRow("1.5E20") << 1.5e20 << "1,5E20" << "1.5E20";
-    QTest::newRow("31.78004") << 31.78004 << "31,78004" << "31.78004";
-    QTest::newRow("0.29") << 0.29 << "0,29" << "0.29";
+    QTest::newRow("rate") << 28.62 << "28,62"
+                          << "28.62";
+    QTest::newRow("15 digits, not rounded to kopecks") << 100.0 / 28.62 << "3,49406009783368"
+                                                       << "3.49406009783368";
+    QTest::newRow("whole") << 55.0 << "55"
+                           << "55";
+    QTest::newRow("zero") << 0.0 << "0"
+                          << "0";
+    QTest::newRow("negative zero") << -0.0 << "0"
+                                   << "0";
+    QTest::newRow("negative") << -3.5 << "-3,5"
+                              << "-3.5";
+    QTest::newRow("smallest fixed") << 0.0001 << "0,0001"
+                                    << "0.0001";
+    QTest::newRow("below 0.0001") << 0.00001 << "1E-5"
+                                  << "1E-5";
+    QTest::newRow("mantissa digits") << 1.5e-7 << "1,5E-7"
+                                     << "1.5E-7";
+    QTest::newRow("15 digits before separator") << 123456789012345.0 << "123456789012345"
+                                                << "123456789012345";
+    QTest::newRow("16 digits") << 1234567890123456.0 << "1,23456789012346E15"
+                               << "1.23456789012346E15";
+    QTest::newRow("1.5E20") << 1.5e20 << "1,5E20"
+                            << "1.5E20";
+    QTest::newRow("31.78004") << 31.78004 << "31,78004"
+                              << "31.78004";
+    QTest::newRow("0.29") << 0.29 << "0,29"
+                          << "0.29";
 }
 
 void TestNumberText::generalForm() {

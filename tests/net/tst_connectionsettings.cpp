@@ -85,7 +85,7 @@ void TestConnectionSettings::passRoundTrip_data() {
 
 void TestConnectionSettings::passRoundTrip() {
     QFETCH(QString, password);
-    QVERIFY(!UnencodablePassChar(password));
+    QVERIFY(!unencodablePassChar(password));
     const QString stored = EncodePass(password);
     QCOMPARE(stored.size(), password.size() * 3);
     QCOMPARE(DecodePass(stored), password);
@@ -94,8 +94,8 @@ void TestConnectionSettings::passRoundTrip() {
 void TestConnectionSettings::passStoredForm() {
     QCOMPARE(EncodePass("Ab"), QString::number('A' + kPassOffset) + QString::number('b' + kPassOffset));
     QCOMPARE(DecodePass(EncodePass("Ab") + "3"), QStringLiteral("Ab")); // a damaged tail is dropped
-    QCOMPARE(UnencodablePassChar("пароль").value_or(QChar()), QChar(u'п'));
-    QCOMPARE(UnencodablePassChar(QString(QChar(char16_t(1000 - kPassOffset)))).has_value(), true);
+    QCOMPARE(unencodablePassChar("пароль").value_or(QChar()), QChar(u'п'));
+    QCOMPARE(unencodablePassChar(QString(QChar(char16_t(1000 - kPassOffset)))).has_value(), true);
 }
 
 void TestConnectionSettings::dialogConfirmation_data() {
@@ -168,10 +168,10 @@ void TestConnectionSettings::dialogConfirmation() {
     {
         Settings settings(key.file());
         if (error.isEmpty()) {
-            QCOMPARE(describe(StoreConnectionDialog(settings, input)), client);
+            QCOMPARE(describe(storeConnectionDialog(settings, input)), client);
         } else {
             try {
-                StoreConnectionDialog(settings, input);
+                storeConnectionDialog(settings, input);
                 QFAIL("the confirmation was not refused");
             } catch (const AppError& e) {
                 QCOMPARE(e.text(), error);
@@ -216,7 +216,7 @@ void TestConnectionSettings::dialogFilling() {
     static const char* const kinds[] = {"SOCKS4", "SOCKS4A", "SOCKS5", "HTTP"};
     Key key(stored);
     const Settings settings(key.file());
-    const auto v = ReadConnectionDialog(settings);
+    const auto v = readConnectionDialog(settings);
     if (shown.isEmpty()) {
         QVERIFY(!v);
         return;

@@ -38,8 +38,8 @@ QList<KeyRate::Day> days(const QStringList& items) {
     QList<KeyRate::Day> out;
     for (const QString& item : items) {
         const QStringList parts = item.split('=');
-        out.append({QDate::fromString(parts[0], "dd.MM.yyyy"),
-                    Fixed4::fromCount(qRound64(parts[1].toDouble() * 10000))});
+        out.append(
+            {QDate::fromString(parts[0], "dd.MM.yyyy"), Fixed4::fromCount(qRound64(parts[1].toDouble() * 10000))});
     }
     return out;
 }
@@ -123,7 +123,7 @@ void TestKeyRate::parse() {
 
 void TestKeyRate::changePoints_data() {
     QTest::addColumn<QStringList>("answer");
-    QTest::addColumn<double>("inForce"); // 0: the series is empty
+    QTest::addColumn<double>("inForce");  // 0: the series is empty
     QTest::addColumn<QDate>("askedFrom"); // invalid: not given
     QTest::addColumn<QStringList>("changes");
     const QDate none;

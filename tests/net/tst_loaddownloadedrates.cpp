@@ -161,7 +161,7 @@ void TestLoadDownloadedRates::responses() {
     const Clock& clock = f.clock;
     const QString temp = db.dir() + "/temp.xml";
 
-    const RateDownloadResult result = ProcessRateResponse(document, table, prompts, temp);
+    const RateDownloadResult result = processRateResponse(document, table, prompts, temp);
     QCOMPARE(rowsOf(table), rows);
     QCOMPARE(prompts.texts(), messages);
     QCOMPARE(result.outcome == RateDownloadOutcome::NotRateData,
@@ -192,7 +192,7 @@ void TestLoadDownloadedRates::failingDatabaseKeepsWhatWasStored() {
                  "BEGIN SELECT RAISE(ABORT, 'disk full'); END;");
     ScriptedPrompts prompts;
     const QString temp = db.dir() + "/temp.xml";
-    SaveResponse(oneLine({record("02.03.2001", "1", "28,6200"), record("03.03.2001", "1", "28,6500"),
+    saveResponse(oneLine({record("02.03.2001", "1", "28,6200"), record("03.03.2001", "1", "28,6500"),
                           record("04.03.2001", "1", "28,6600")}),
                  temp);
     try {
@@ -216,7 +216,7 @@ void TestLoadDownloadedRates::databaseHeldByAnotherConnection() {
     table.open();
     ScriptedPrompts prompts;
     const QString temp = db.dir() + "/temp.xml";
-    SaveResponse(oneLine({record("02.03.2001", "1", "28,6200"), record("03.03.2001", "1", "28,6500")}), temp);
+    saveResponse(oneLine({record("02.03.2001", "1", "28,6200"), record("03.03.2001", "1", "28,6500")}), temp);
     // Another program writes to the file and holds it.
     Database other;
     other.open(db.path());
@@ -250,10 +250,10 @@ void TestLoadDownloadedRates::unwritableWorkingFolderUsesCache() {
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     const QByteArray answer = oneLine({record("02.03.2001", "1", "28,6200")});
-    const RateDownloadResult result = ProcessRateResponse(answer, table, prompts, db.dir() + "/work/temp.xml");
+    const RateDownloadResult result = processRateResponse(answer, table, prompts, db.dir() + "/work/temp.xml");
     QCOMPARE(result.outcome, RateDownloadOutcome::Processed);
     QCOMPARE(result.loaded.added, 1);
-    QCOMPARE(result.savedAt, CachedTempXmlPath());
+    QCOMPARE(result.savedAt, cachedTempXmlPath());
     QVERIFY(result.savedAt.startsWith(cache.path()));
     QFile saved(result.savedAt);
     QVERIFY(saved.open(QIODevice::ReadOnly));
@@ -265,7 +265,7 @@ void TestLoadDownloadedRates::unwritableWorkingFolderUsesCache() {
     QVERIFY(cacheBlocker.open(QIODevice::WriteOnly));
     cacheBlocker.close();
     qputenv("XDG_CACHE_HOME", cache.filePath("blocked").toUtf8());
-    const RateDownloadResult fromMemory = ProcessRateResponse(oneLine({record("03.03.2001", "1", "28,6500")}), table,
+    const RateDownloadResult fromMemory = processRateResponse(oneLine({record("03.03.2001", "1", "28,6500")}), table,
                                                               prompts, db.dir() + "/work/temp.xml");
     QCOMPARE(fromMemory.savedAt, QString());
     QCOMPARE(fromMemory.loaded.added, 1);
@@ -296,7 +296,7 @@ void TestLoadDownloadedRates::onlyTheAskedDays() {
     QFETCH(QStringList, messages);
     QFETCH(int, outcome);
     TypedByHand f;
-    const RateDownloadResult result = ProcessRateResponse(document, f.table, f.prompts, f.db.dir() + "/temp.xml",
+    const RateDownloadResult result = processRateResponse(document, f.table, f.prompts, f.db.dir() + "/temp.xml",
                                                           AskedDays{QDate(2001, 3, 2), QDate(2001, 3, 5)});
     QCOMPARE(int(result.outcome), outcome);
     QCOMPARE(f.prompts.texts(), messages);

@@ -162,14 +162,14 @@ void TestProxies::download() {
 
     // The choice confirmed in the dialog goes to the client at once.
     HttpClient client;
-    client.setConnectionSettings(StoreConnectionDialog(
+    client.setConnectionSettings(storeConnectionDialog(
         settings, {true, " 127.0.0.1 ", QString::number(proxy->port()), int(kind), authorise, user, password}));
     DownloadRequest request;
     request.url = RateRequest::url(QStringLiteral("http://%1:%2").arg(host).arg(service.port()), QDate(2001, 3, 1),
                                    QDate(2001, 3, 5), "R01235");
     request.connectTimeoutMs = 5000;
     request.stallTimeoutMs = 5000;
-    const RateDownloadResult result = DownloadRates(client, request, table, prompts, temp);
+    const RateDownloadResult result = downloadRates(client, request, table, prompts, temp);
 
     if (!through) {
         QVERIFY2(result.outcome == RateDownloadOutcome::ConnectionFailed, qPrintable(proxy->log()));
@@ -192,7 +192,7 @@ void TestProxies::download() {
     HttpClient restarted;
     ApplyConnectionSettings(settings, restarted, db.dir());
     QCOMPARE(restarted.connectionSettings().socks.version, client.connectionSettings().socks.version);
-    const RateDownloadResult again = DownloadRates(restarted, request, table, prompts, temp);
+    const RateDownloadResult again = downloadRates(restarted, request, table, prompts, temp);
     QVERIFY2(again.outcome == RateDownloadOutcome::Processed, qPrintable(again.transfer.errorString));
     QCOMPARE(again.loaded.added, 0);
     QCOMPARE(service.requestCount(), 2);

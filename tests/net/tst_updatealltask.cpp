@@ -125,8 +125,9 @@ void TestUpdateAllTask::updatesEverySeries() {
 
     auto task = makeTask();
     QStringList seen;
-    connect(task.get(), &UpdateAllTask::seriesStarted, this,
-            [&](int index, int count, const QString& name) { seen << QString("%1/%2 %3").arg(index + 1).arg(count).arg(name); });
+    connect(task.get(), &UpdateAllTask::seriesStarted, this, [&](int index, int count, const QString& name) {
+        seen << QString("%1/%2 %3").arg(index + 1).arg(count).arg(name);
+    });
     const QStringList result = run(*task);
 
     // The first and last date added.
@@ -426,7 +427,8 @@ void TestUpdateAllTask::lockedDatabaseInRussian() {
             other.exec("ROLLBACK");
     });
     const QStringList result = run(*task);
-    QCOMPARE(result.value(0), QStringLiteral("Доллар США;;0;база данных занята другой программой (database is locked)"));
+    QCOMPARE(result.value(0),
+             QStringLiteral("Доллар США;;0;база данных занята другой программой (database is locked)"));
     QCOMPARE(m_db->count("USD"), 0);
 }
 

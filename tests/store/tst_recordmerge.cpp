@@ -48,50 +48,56 @@ void TestRecordMerge::decision_data() {
     const QString usd = QStringLiteral("USD"), mrot = QStringLiteral("MROT"), refin = QStringLiteral("refin");
     const QVariant none;
     using P = const ImporterProfile*;
-    QTest::newRow("add") << usd << P(&Profiles::ConsultantDollar) << none << none << -1 << "29,3804" << "" << true
-                         << -1 << 1 << 0 << 29.3804 << none << 1;
-    QTest::newRow("equal") << usd << P(&Profiles::GarantRates) << QVariant(31.78) << none << 1 << "31,7800" << ""
-                           << true << -1 << 0 << 0 << 31.78 << none << 1;
-    QTest::newRow("equal at four places") << usd << P(&Profiles::GarantRates) << QVariant(31.78004) << none << 0
-                                          << "31,78" << "" << true << -1 << 0 << 0 << 31.78004 << none << 0;
+    QTest::newRow("add") << usd << P(&Profiles::ConsultantDollar) << none << none << -1 << "29,3804"
+                         << "" << true << -1 << 1 << 0 << 29.3804 << none << 1;
+    QTest::newRow("equal") << usd << P(&Profiles::GarantRates) << QVariant(31.78) << none << 1 << "31,7800"
+                           << "" << true << -1 << 0 << 0 << 31.78 << none << 1;
+    QTest::newRow("equal at four places")
+        << usd << P(&Profiles::GarantRates) << QVariant(31.78004) << none << 0 << "31,78"
+        << "" << true << -1 << 0 << 0 << 31.78004 << none << 0;
     QTest::newRow("own source kept, ConsultantPlus")
-        << usd << P(&Profiles::ConsultantDollar) << QVariant(31.1) << none << 1 << "31,0908" << "" << true << -1 << 0
-        << 0 << 31.1 << none << 1;
-    QTest::newRow("own source kept, Garant") << refin << P(&Profiles::GarantRefin) << QVariant(8.0) << none << 2
-                                             << "8,25" << "" << true << -1 << 0 << 0 << 8.0 << none << 2;
+        << usd << P(&Profiles::ConsultantDollar) << QVariant(31.1) << none << 1 << "31,0908"
+        << "" << true << -1 << 0 << 0 << 31.1 << none << 1;
+    QTest::newRow("own source kept, Garant")
+        << refin << P(&Profiles::GarantRefin) << QVariant(8.0) << none << 2 << "8,25"
+        << "" << true << -1 << 0 << 0 << 8.0 << none << 2;
     QTest::newRow("Garant asks of ConsultantPlus value")
-        << usd << P(&Profiles::GarantRates) << QVariant(31.1) << none << 1 << "31,0908" << "" << true << 1 << 0 << 1
-        << 31.0908 << none << 2;
+        << usd << P(&Profiles::GarantRates) << QVariant(31.1) << none << 1 << "31,0908"
+        << "" << true << 1 << 0 << 1 << 31.0908 << none << 2;
     QTest::newRow("ConsultantPlus asks of Garant value")
-        << usd << P(&Profiles::ConsultantEuro) << QVariant(43.9) << none << 2 << "43,879" << "" << true << 2 << 0 << 1
-        << 43.879 << none << 1;
+        << usd << P(&Profiles::ConsultantEuro) << QVariant(43.9) << none << 2 << "43,879"
+        << "" << true << 2 << 0 << 1 << 43.879 << none << 1;
     QTest::newRow("asks of typed value") << refin << P(&Profiles::ConsultantRefin) << QVariant(8.0) << none << 0
-                                         << "8,25" << "" << true << 0 << 0 << 1 << 8.25 << none << 1;
-    QTest::newRow("asks of downloaded value") << usd << P(&Profiles::ConsultantDollar) << QVariant(28.6) << none << 3
-                                              << "28,62" << "" << true << 3 << 0 << 1 << 28.62 << none << 1;
+                                         << "8,25"
+                                         << "" << true << 0 << 0 << 1 << 8.25 << none << 1;
+    QTest::newRow("asks of downloaded value")
+        << usd << P(&Profiles::ConsultantDollar) << QVariant(28.6) << none << 3 << "28,62"
+        << "" << true << 3 << 0 << 1 << 28.62 << none << 1;
     QTest::newRow("asks of shipped value, ConsultantPlus")
-        << usd << P(&Profiles::ConsultantDollar) << QVariant(28.6) << none << 4 << "28,62" << "" << true << 4 << 0 << 1
-        << 28.62 << none << 1;
-    QTest::newRow("asks of shipped value, Garant") << refin << P(&Profiles::GarantRefin) << QVariant(8.0) << none << 4
-                                                   << "8,25" << "" << false << 4 << 0 << 0 << 8.0 << none << 4;
-    QTest::newRow("No keeps") << usd << P(&Profiles::ConsultantDollar) << QVariant(28.6) << none << 3 << "28,62" << ""
-                              << false << 3 << 0 << 0 << 28.6 << none << 3;
+        << usd << P(&Profiles::ConsultantDollar) << QVariant(28.6) << none << 4 << "28,62"
+        << "" << true << 4 << 0 << 1 << 28.62 << none << 1;
+    QTest::newRow("asks of shipped value, Garant")
+        << refin << P(&Profiles::GarantRefin) << QVariant(8.0) << none << 4 << "8,25"
+        << "" << false << 4 << 0 << 0 << 8.0 << none << 4;
+    QTest::newRow("No keeps") << usd << P(&Profiles::ConsultantDollar) << QVariant(28.6) << none << 3 << "28,62"
+                              << "" << false << 3 << 0 << 0 << 28.6 << none << 3;
     QTest::newRow("empty stored value asks and goes on")
-        << usd << P(&Profiles::GarantRates) << none << none << 0 << "31,5" << "" << true << 0 << 0 << 1 << 31.5 << none
-        << 2;
-    QTest::newRow("MROT compares RAZMER only") << mrot << P(&Profiles::ConsultantMrot) << QVariant(100.0)
-                                               << QVariant(300.0) << 2 << "100" << "500" << true << -1 << 0 << 0
-                                               << 100.0 << QVariant(300.0) << 2;
-    QTest::newRow("MROT replacement rewrites both") << mrot << P(&Profiles::ConsultantMrot) << QVariant(83.49)
-                                                    << QVariant(300.0) << 2 << "100" << "450" << true << 2 << 0 << 1
-                                                    << 100.0 << QVariant(450.0) << 1;
+        << usd << P(&Profiles::GarantRates) << none << none << 0 << "31,5"
+        << "" << true << 0 << 0 << 1 << 31.5 << none << 2;
+    QTest::newRow("MROT compares RAZMER only")
+        << mrot << P(&Profiles::ConsultantMrot) << QVariant(100.0) << QVariant(300.0) << 2 << "100"
+        << "500" << true << -1 << 0 << 0 << 100.0 << QVariant(300.0) << 2;
+    QTest::newRow("MROT replacement rewrites both")
+        << mrot << P(&Profiles::ConsultantMrot) << QVariant(83.49) << QVariant(300.0) << 2 << "100"
+        << "450" << true << 2 << 0 << 1 << 100.0 << QVariant(450.0) << 1;
     QTest::newRow("MROT add, ConsultantPlus") << mrot << P(&Profiles::ConsultantMrot) << none << none << -1 << "100"
                                               << "300" << true << -1 << 1 << 0 << 100.0 << QVariant(300.0) << 1;
-    QTest::newRow("Garant MROT add leaves RAZMER2 empty") << mrot << P(&Profiles::GarantMrot) << none << none << -1
-                                                          << "300" << "" << true << -1 << 1 << 0 << 300.0 << none << 2;
+    QTest::newRow("Garant MROT add leaves RAZMER2 empty")
+        << mrot << P(&Profiles::GarantMrot) << none << none << -1 << "300"
+        << "" << true << -1 << 1 << 0 << 300.0 << none << 2;
     QTest::newRow("Garant MROT replacement keeps RAZMER2")
-        << mrot << P(&Profiles::GarantMrot) << QVariant(100.0) << QVariant(450.0) << 1 << "300" << "" << true << 1 << 0
-        << 1 << 300.0 << QVariant(450.0) << 2;
+        << mrot << P(&Profiles::GarantMrot) << QVariant(100.0) << QVariant(450.0) << 1 << "300"
+        << "" << true << 1 << 0 << 1 << 300.0 << QVariant(450.0) << 2;
 }
 
 void TestRecordMerge::decision() {

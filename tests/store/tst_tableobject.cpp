@@ -89,8 +89,8 @@ void TestTableObject::unknownTableRefused() {
     TestDb t;
     TableObject kurs(t.db(), Layout::Currency, QStringLiteral("USD"), m_ru, m_clock);
     // Nothing from outside reaches the statement text: an unknown name or another layout's table is refused.
-    for (const QString& bad : {QStringLiteral("USD\"; DROP TABLE USD; --"), QStringLiteral("MROT"),
-                               QStringLiteral("XYZ")}) {
+    for (const QString& bad :
+         {QStringLiteral("USD\"; DROP TABLE USD; --"), QStringLiteral("MROT"), QStringLiteral("XYZ")}) {
         try {
             kurs.setTableName(bad);
             QFAIL("accepted");

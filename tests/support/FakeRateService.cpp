@@ -32,8 +32,8 @@ void FakeRateService::fillWorkingDays(const QString& code, QDate from, QDate to,
     for (QDate d = from; d <= to; d = d.addDays(1)) {
         if (d.dayOfWeek() > 5)
             continue;
-        const QByteArray text = QByteArray::number(count / 10000) + ',' +
-                                QByteArray::number(count % 10000).rightJustified(4, '0');
+        const QByteArray text =
+            QByteArray::number(count / 10000) + ',' + QByteArray::number(count % 10000).rightJustified(4, '0');
         addRate(code, d, nominal, text);
         ++count;
     }
@@ -53,8 +53,8 @@ QStringList FakeRateService::requested() const {
             continue;
         }
         const QUrlQuery q(QUrl(QString::fromLatin1(r.target)).query());
-        out << QStringLiteral("%1 %2-%3").arg(q.queryItemValue("VAL_NM_RQ"), q.queryItemValue("date_req1"),
-                                              q.queryItemValue("date_req2"));
+        out << QStringLiteral("%1 %2-%3")
+                   .arg(q.queryItemValue("VAL_NM_RQ"), q.queryItemValue("date_req1"), q.queryItemValue("date_req2"));
     }
     return out;
 }
@@ -112,8 +112,8 @@ TestReply FakeRateService::rates(const TestRequest& request) const {
 TestReply FakeRateService::keyRate(const TestRequest& request) const {
     if (!m_keyRateAnswer.isNull())
         return TestReply::ok(m_keyRateAnswer, "text/xml; charset=utf-8");
-    const QDate from = QDate::fromString(QString::fromLatin1(between(request.body, "<fromDate>", "</fromDate>")),
-                                         Qt::ISODate);
+    const QDate from =
+        QDate::fromString(QString::fromLatin1(between(request.body, "<fromDate>", "</fromDate>")), Qt::ISODate);
     const QDate to =
         QDate::fromString(QString::fromLatin1(between(request.body, "<ToDate>", "</ToDate>")), Qt::ISODate);
     QByteArray body = "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "

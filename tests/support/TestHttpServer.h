@@ -18,7 +18,7 @@ struct TestRequest {
     QByteArray method;
     QByteArray target; // path and query, or the absolute address of a proxy request
     QList<QPair<QByteArray, QByteArray>> headers;
-    QByteArray body; // as many bytes as Content-Length announces
+    QByteArray body;                                 // as many bytes as Content-Length announces
     QByteArray header(const QByteArray& name) const; // case-insensitive; empty when absent
     bool hasHeader(const QByteArray& name) const;
 };

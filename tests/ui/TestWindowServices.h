@@ -26,13 +26,17 @@ struct TestWindowServices {
     TestWindowServices(Database& db, Settings& settings, const RegionalSettings& regional, const Clock& clock,
                        const Places& places)
         : store(db, regional, clock), skins(places.skinsKey, places.skinsFolder), catalogue(places.programDir),
-          settings(settings) {}
+          settings(settings), clock(clock), regional(regional) {}
 
-    WindowServices services() { return {store, http, skins, catalogue, settings}; }
+    WindowServices services(Prompts& prompts) {
+        return {store, http, skins, catalogue, settings, prompts, clock, regional};
+    }
 
     IndicatorStore store;
     HttpClient http;
     SkinSupport skins;
     Localize catalogue;
     Settings& settings;
+    const Clock& clock;
+    const RegionalSettings& regional;
 };

@@ -27,7 +27,7 @@ struct WindowFixture {
     std::unique_ptr<TfrmBase> makeWindow(const QStringList& arguments = {}) {
         std::erase_if(windows, [](const Made& m) { return m.window.isNull(); });
         auto services = std::make_unique<TestWindowServices>(db.db(), settings, regional, clock, places);
-        auto w = std::make_unique<TfrmBase>(services->services(), prompts, clock, regional, arguments);
+        auto w = std::make_unique<TfrmBase>(services->services(prompts), arguments);
         windows.push_back({std::move(services), w.get()});
         return w;
     }

@@ -1,7 +1,5 @@
 #include "ui/calc/CalcChartPage.h"
 
-#include "ui/calc/CalcInputs.h"
-#include "ui/calc/SeriesChart.h"
 #include "calc/SeriesHistory.h"
 #include "common/AppError.h"
 #include "common/Clock.h"
@@ -9,6 +7,8 @@
 #include "common/Prompts.h"
 #include "common/Settings.h"
 #include "store/TableCatalog.h"
+#include "ui/calc/CalcInputs.h"
+#include "ui/calc/SeriesChart.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -41,9 +41,9 @@ QList<CalcChartPage::Entry> CalcChartPage::entries() {
     return list;
 }
 
-CalcChartPage::CalcChartPage(Database& db, Prompts& prompts, Clock& clock, const RegionalSettings& regional,
-                             QWidget* parent)
-    : QWidget(parent), m_db(db), m_prompts(prompts), m_clock(clock), m_regional(regional) {
+CalcChartPage::CalcChartPage(const CalcServices& services, QWidget* parent)
+    : QWidget(parent), m_db(services.db), m_prompts(services.prompts), m_clock(services.clock),
+      m_regional(services.regional) {
     setObjectName(QStringLiteral("pageChart"));
     m_series = new QComboBox(this);
     m_series->setObjectName(QStringLiteral("cbChartSeries"));

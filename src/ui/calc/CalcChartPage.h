@@ -1,7 +1,8 @@
 #pragma once
 
-#include "ui/calc/CalcReport.h"
 #include "common/RegionalSettings.h"
+#include "ui/calc/CalcReport.h"
+#include "ui/calc/CalcServices.h"
 
 #include <QWidget>
 
@@ -20,8 +21,7 @@ class QPagedPaintDevice;
 class CalcChartPage : public QWidget {
     Q_OBJECT
 public:
-    CalcChartPage(Database& db, Prompts& prompts, Clock& clock, const RegionalSettings& regional,
-                  QWidget* parent = nullptr);
+    CalcChartPage(const CalcServices& services, QWidget* parent = nullptr);
 
     struct Entry {
         QString caption;
@@ -54,7 +54,7 @@ private:
 
     Database& m_db;
     Prompts& m_prompts;
-    Clock& m_clock;
+    const Clock& m_clock;
     RegionalSettings m_regional;
     QComboBox* m_series;
     class QCheckBox* m_denominate;

@@ -1,7 +1,5 @@
 #include "ui/calc/CalcConversionPage.h"
 
-#include "ui/calc/CalcInputs.h"
-#include "ui/calc/CalcResultView.h"
 #include "calc/CalcText.h"
 #include "calc/SeriesHistory.h"
 #include "common/AppError.h"
@@ -9,6 +7,8 @@
 #include "common/Prompts.h"
 #include "common/Settings.h"
 #include "store/TableCatalog.h"
+#include "ui/calc/CalcInputs.h"
+#include "ui/calc/CalcResultView.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -26,9 +26,9 @@ QStringList CalcConversionPage::currencyTables() {
     return tables;
 }
 
-CalcConversionPage::CalcConversionPage(Database& db, Prompts& prompts, Clock& clock, const RegionalSettings& regional,
-                                       QWidget* parent)
-    : QWidget(parent), m_db(db), m_prompts(prompts), m_clock(clock), m_regional(regional) {
+CalcConversionPage::CalcConversionPage(const CalcServices& services, QWidget* parent)
+    : QWidget(parent), m_db(services.db), m_prompts(services.prompts), m_clock(services.clock),
+      m_regional(services.regional) {
     setObjectName(QStringLiteral("pageConversion"));
     m_currency = new QComboBox(this);
     m_currency->setObjectName(QStringLiteral("cbCurrency"));
@@ -77,7 +77,7 @@ void CalcConversionPage::calculate() {
                                                toRoubles ? Catalog::displayCode(table, day) : QString());
     const SeriesHistory rates(m_db, table, m_regional);
     const ConversionResult result =
-        toRoubles ? ConvertToRoubles(rates, day, amount) : ConvertFromRoubles(rates, day, amount);
+        toRoubles ? convertToRoubles(rates, day, amount) : convertFromRoubles(rates, day, amount);
     m_report = makeReport(Catalog::displayCode(table, result.recordDate), result);
     if (rates.recordCount() > 0)
         m_report.sources =
@@ -100,9 +100,9 @@ CalcReport CalcConversionPage::makeReport(const QString& code, const ConversionR
                       QStringLiteral("Курс, руб."), QStringLiteral("Сумма, руб.")};
     report.numeric = {true, false, true, true, true};
     report.rows.append({r.amount.toText(dec), m_regional.formatDate(r.recordDate), QString::number(r.nominal),
-                        FormatFixed4(r.rate, dec), r.roubles.toText(dec)});
+                        formatFixed4(r.rate, dec), r.roubles.toText(dec)});
     const QString rate = QStringLiteral("%1 руб. за %2 %3, курс установлен на %4")
-                             .arg(CalcExport::grouped(FormatFixed4(r.rate, dec), m_regional))
+                             .arg(CalcExport::grouped(formatFixed4(r.rate, dec), m_regional))
                              .arg(r.nominal)
                              .arg(code, m_regional.formatDate(r.recordDate));
     report.sentence = QStringLiteral("%1 по официальному курсу Банка России на %2 (%3) = %4")

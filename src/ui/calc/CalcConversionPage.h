@@ -1,7 +1,8 @@
 #pragma once
 
-#include "ui/calc/CalcReport.h"
 #include "calc/Conversion.h"
+#include "ui/calc/CalcReport.h"
+#include "ui/calc/CalcServices.h"
 
 #include <QWidget>
 
@@ -19,8 +20,7 @@ class QRadioButton;
 class CalcConversionPage : public QWidget {
     Q_OBJECT
 public:
-    CalcConversionPage(Database& db, Prompts& prompts, Clock& clock, const RegionalSettings& regional,
-                       QWidget* parent = nullptr);
+    CalcConversionPage(const CalcServices& services, QWidget* parent = nullptr);
 
     // The 28 currency tables in the order of the list: the dollar, the euro, then the others.
     static QStringList currencyTables();
@@ -38,7 +38,7 @@ private:
 
     Database& m_db;
     Prompts& m_prompts;
-    Clock& m_clock;
+    const Clock& m_clock;
     RegionalSettings m_regional;
     QComboBox* m_currency;
     DateField* m_date;

@@ -1,7 +1,5 @@
 #include "ui/calc/CalcInflationPage.h"
 
-#include "ui/calc/CalcInputs.h"
-#include "ui/calc/CalcResultView.h"
 #include "calc/CalcText.h"
 #include "calc/ExactRatio.h"
 #include "calc/SeriesHistory.h"
@@ -9,6 +7,8 @@
 #include "common/Clock.h"
 #include "common/Prompts.h"
 #include "common/Settings.h"
+#include "ui/calc/CalcInputs.h"
+#include "ui/calc/CalcResultView.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -17,9 +17,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-CalcInflationPage::CalcInflationPage(Database& db, Prompts& prompts, Clock& clock, const RegionalSettings& regional,
-                                     QWidget* parent)
-    : QWidget(parent), m_db(db), m_prompts(prompts), m_clock(clock), m_regional(regional) {
+CalcInflationPage::CalcInflationPage(const CalcServices& services, QWidget* parent)
+    : QWidget(parent), m_db(services.db), m_prompts(services.prompts), m_clock(services.clock),
+      m_regional(services.regional) {
     setObjectName(QStringLiteral("pageInflation"));
     m_from = CalcInputs::dateField("deInflationFrom", QStringLiteral("Период, с"), this, DateField::Precision::Month);
     m_to = CalcInputs::dateField("deInflationTo", QStringLiteral("Период, по"), this, DateField::Precision::Month);
@@ -63,9 +63,9 @@ void CalcInflationPage::setLastTwelveMonths() {
 }
 
 Money CalcInflationPage::indexedAmount(Money amount, qint64 indexHundredths) {
-    const std::optional<qint64> kopecks = RoundedQuotient(BigInt(amount.kopecks()) * indexHundredths, BigInt(10000));
+    const std::optional<qint64> kopecks = roundedQuotient(BigInt(amount.kopecks()) * indexHundredths, BigInt(10000));
     if (!kopecks)
-        throw AppError(AmountTooLargeMessage());
+        throw AppError(amountTooLargeMessage());
     return Money::fromKopecks(*kopecks);
 }
 
@@ -76,11 +76,11 @@ void CalcInflationPage::calculate() {
     if (!m_amount->text().trimmed().isEmpty())
         amount = CalcInputs::readMoney(m_amount->text(), QStringLiteral("Сумма для индексации"), m_regional, true);
     const SeriesHistory prices(m_db, QStringLiteral("price"), m_regional);
-    const InflationResult result = CumulativeInflation(prices, m_from->checkedDate(), m_to->checkedDate());
+    const InflationResult result = cumulativeInflation(prices, m_from->checkedDate(), m_to->checkedDate());
     m_report = makeReport(result, amount);
     if (prices.recordCount() > 0)
         m_report.sources = QStringLiteral("индексы потребительских цен к предыдущему месяцу; в базе по ") +
-                           FormatMonth(prices.record(0).date());
+                           formatMonth(prices.record(0).date());
     m_result->showReport(m_report);
 }
 
@@ -89,7 +89,7 @@ CalcReport CalcInflationPage::makeReport(const InflationResult& result, std::opt
     CalcReport report;
     report.title = QStringLiteral("Расчёт индекса потребительских цен за период");
     report.fileStem = amount ? QStringLiteral("Индексация суммы") : QStringLiteral("Индекс потребительских цен");
-    const QString period = QStringLiteral("с %1 по %2").arg(FormatMonth(result.from), FormatMonth(result.to));
+    const QString period = QStringLiteral("с %1 по %2").arg(formatMonth(result.from), formatMonth(result.to));
     report.inputs.append({QStringLiteral("Период"), period + QStringLiteral(" (%1 мес.)").arg(result.months)});
     if (amount)
         report.inputs.append({QStringLiteral("Сумма для индексации"),
@@ -99,13 +99,13 @@ CalcReport CalcInflationPage::makeReport(const InflationResult& result, std::opt
     report.numeric = {false, true, true};
     for (const InflationMonth& m : result.rows)
         report.rows.append(
-            {FormatMonth(m.month), FormatFixed4(m.index, dec), FormatHundredths(m.cumulativeHundredths, dec)});
+            {formatMonth(m.month), formatFixed4(m.index, dec), formatHundredths(m.cumulativeHundredths, dec)});
     report.total = {QStringLiteral("Итого за %1 мес.").arg(result.months), QString(),
-                    FormatHundredths(result.indexHundredths, dec)};
-    const QString index = CalcExport::grouped(FormatHundredths(result.indexHundredths, dec), m_regional);
+                    formatHundredths(result.indexHundredths, dec)};
+    const QString index = CalcExport::grouped(formatHundredths(result.indexHundredths, dec), m_regional);
     report.sentence = QStringLiteral("Индекс потребительских цен за период %1 составляет %2 %.").arg(period, index);
     if (amount) {
-        const Money indexed = IndexedSum(result, *amount);
+        const Money indexed = indexedSum(result, *amount);
         report.sentence +=
             QStringLiteral(" Сумма %1 руб. с учётом индексации составляет %2 руб.")
                 .arg(CalcInputs::moneyText(*amount, m_regional), CalcInputs::moneyText(indexed, m_regional));
@@ -115,15 +115,15 @@ CalcReport CalcInflationPage::makeReport(const InflationResult& result, std::opt
 }
 
 void CalcInflationPage::loadInputs(const Settings& settings) {
-    if (const auto m = ParseMonth(settings.text(Settings::Key::InflFrom)))
+    if (const auto m = parseMonth(settings.text(Settings::Key::InflFrom)))
         m_from->setDate(*m);
-    if (const auto m = ParseMonth(settings.text(Settings::Key::InflTo)))
+    if (const auto m = parseMonth(settings.text(Settings::Key::InflTo)))
         m_to->setDate(*m);
     m_amount->setText(settings.text(Settings::Key::InflAmount));
 }
 
 void CalcInflationPage::saveInputs(Settings& settings) const {
-    settings.setValues({{Settings::Key::InflFrom, FormatMonth(m_from->date())},
-                        {Settings::Key::InflTo, FormatMonth(m_to->date())},
+    settings.setValues({{Settings::Key::InflFrom, formatMonth(m_from->date())},
+                        {Settings::Key::InflTo, formatMonth(m_to->date())},
                         {Settings::Key::InflAmount, m_amount->text()}});
 }

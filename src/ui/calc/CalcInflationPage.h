@@ -1,8 +1,9 @@
 #pragma once
 
-#include "ui/calc/CalcReport.h"
 #include "calc/InflationCalculation.h"
 #include "calc/Money.h"
+#include "ui/calc/CalcReport.h"
+#include "ui/calc/CalcServices.h"
 
 #include <QWidget>
 
@@ -20,8 +21,7 @@ class QLineEdit;
 class CalcInflationPage : public QWidget {
     Q_OBJECT
 public:
-    CalcInflationPage(Database& db, Prompts& prompts, Clock& clock, const RegionalSettings& regional,
-                      QWidget* parent = nullptr);
+    CalcInflationPage(const CalcServices& services, QWidget* parent = nullptr);
 
     void calculate(); // throws AppError
     CalcReport report() const { return m_report; }
@@ -39,7 +39,7 @@ private:
 
     Database& m_db;
     Prompts& m_prompts;
-    Clock& m_clock;
+    const Clock& m_clock;
     RegionalSettings m_regional;
     DateField* m_from;
     DateField* m_to;

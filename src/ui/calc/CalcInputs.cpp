@@ -1,8 +1,8 @@
 #include "ui/calc/CalcInputs.h"
 
-#include "ui/calc/CalcReport.h"
 #include "common/AppError.h"
 #include "common/Prompts.h"
+#include "ui/calc/CalcReport.h"
 
 #include <QBoxLayout>
 #include <QFormLayout>

@@ -71,10 +71,9 @@ QList<QPair<QString, InterestKind>> CalcInterestPage::kinds() {
             {QStringLiteral("Неустойка 1/N ставки в день"), InterestKind::PerDay}};
 }
 
-CalcInterestPage::CalcInterestPage(Database& db, Prompts& prompts, Clock& clock, const RegionalSettings& regional,
-                                   QWidget* parent)
-    : QWidget(parent), m_db(db), m_prompts(prompts), m_clock(clock), m_regional(regional),
-      m_districtFile(AppPaths::findResource(QStringLiteral("data/district-rates.csv"))) {
+CalcInterestPage::CalcInterestPage(const CalcServices& services, QWidget* parent)
+    : QWidget(parent), m_db(services.db), m_prompts(services.prompts), m_clock(services.clock),
+      m_regional(services.regional), m_districtFile(AppPaths::findResource(QStringLiteral("data/district-rates.csv"))) {
     setObjectName(QStringLiteral("pageInterest"));
     m_kind = new QComboBox(this);
     m_kind->setObjectName(QStringLiteral("cbKind"));
@@ -272,7 +271,7 @@ void CalcInterestPage::calculate() {
     m_report = {};
     m_result->clear();
     const InterestRequest r = request();
-    const QString fault = InterestRequestError(r);
+    const QString fault = interestRequestError(r);
     if (!fault.isEmpty())
         throw AppError(fault);
     // The district rates as shipped, for the days that need them; without a district chosen the calculation says
@@ -287,7 +286,7 @@ void CalcInterestPage::calculate() {
         }
     }
     const SeriesHistory rates(m_db, QStringLiteral("refin"), m_regional);
-    const InterestResult result = CalculateInterest(rates, r, districts ? &*districts : nullptr);
+    const InterestResult result = calculateInterest(rates, r, districts ? &*districts : nullptr);
     m_report = makeReport(r, result);
     if (rates.recordCount() > 0)
         m_report.sources = QStringLiteral("ключевая ставка (ставка рефинансирования) Банка России; в базе по ") +

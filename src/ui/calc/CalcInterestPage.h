@@ -1,7 +1,8 @@
 #pragma once
 
-#include "ui/calc/CalcReport.h"
 #include "calc/InterestCalculation.h"
+#include "ui/calc/CalcReport.h"
+#include "ui/calc/CalcServices.h"
 
 #include <QWidget>
 
@@ -24,8 +25,7 @@ class QTableWidget;
 class CalcInterestPage : public QWidget {
     Q_OBJECT
 public:
-    CalcInterestPage(Database& db, Prompts& prompts, Clock& clock, const RegionalSettings& regional,
-                     QWidget* parent = nullptr);
+    CalcInterestPage(const CalcServices& services, QWidget* parent = nullptr);
 
     // The kinds as the window offers them: the legal name and the kind.
     static QList<QPair<QString, InterestKind>> kinds();
@@ -61,7 +61,7 @@ private:
 
     Database& m_db;
     Prompts& m_prompts;
-    Clock& m_clock;
+    const Clock& m_clock;
     RegionalSettings m_regional;
     QString m_districtFile;
     QComboBox* m_kind;

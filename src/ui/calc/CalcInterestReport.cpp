@@ -105,7 +105,7 @@ CalcReport CalcInterestPage::makeReport(const InterestRequest& request, const In
     report.numeric = {false, false, true, true, true, false, true, false};
     for (const InterestPeriod& p : result.periods)
         report.rows.append({m_regional.formatDate(p.from), m_regional.formatDate(p.to), QString::number(p.days),
-                            p.debt.toText(dec), FormatFixed4(p.rate, dec), p.basisText(), p.interest.toText(dec),
+                            p.debt.toText(dec), formatFixed4(p.rate, dec), p.basisText(), p.interest.toText(dec),
                             p.rule});
     // Each further debt and each payment at its date in the document's table: a debt before the first period
     // from its first day, a payment before the first period after it.

@@ -37,13 +37,11 @@ QString esc(const QString& text) {
     return text.toHtmlEscaped();
 }
 
-QString tableRowHtml(const CalcReport& report, const QStringList& cells, const RegionalSettings& regional,
-                     bool bold) {
+QString tableRowHtml(const CalcReport& report, const QStringList& cells, const RegionalSettings& regional, bool bold) {
     QString html = QStringLiteral("<tr>");
     for (int c = 0; c < cells.size(); ++c) {
         const bool number = c < report.numeric.size() && report.numeric[c];
-        html += number ? QStringLiteral("<td align=\"right\" style=\"text-align:right\">")
-                       : QStringLiteral("<td>");
+        html += number ? QStringLiteral("<td align=\"right\" style=\"text-align:right\">") : QStringLiteral("<td>");
         const QString text = esc(displayCell(report, c, cells[c], regional));
         html += bold ? QStringLiteral("<b>") + text + QStringLiteral("</b>") : text;
         html += QStringLiteral("</td>");

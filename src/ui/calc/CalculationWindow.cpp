@@ -46,19 +46,19 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 }
 } // namespace
 
-CalculationWindow::CalculationWindow(Database& db, Settings& settings, Prompts& prompts, Clock& clock,
-                                     const RegionalSettings& regional, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_db(db), m_settings(settings), m_prompts(prompts), m_clock(clock),
-      m_regional(regional), m_runDialog([](QDialog& dialog) { return dialog.exec(); }) {
+CalculationWindow::CalculationWindow(const CalcServices& services, Settings& settings, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_db(services.db), m_settings(settings), m_prompts(services.prompts),
+      m_clock(services.clock), m_regional(services.regional),
+      m_runDialog([](QDialog& dialog) { return dialog.exec(); }) {
     setObjectName(QStringLiteral("frmCalc"));
     setWindowTitle(QStringLiteral("Расчёты"));
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("tabsCalc"));
-    m_interest = new CalcInterestPage(m_db, m_prompts, m_clock, m_regional, m_tabs);
-    m_conversion = new CalcConversionPage(m_db, m_prompts, m_clock, m_regional, m_tabs);
-    m_inflation = new CalcInflationPage(m_db, m_prompts, m_clock, m_regional, m_tabs);
-    m_chart = new CalcChartPage(m_db, m_prompts, m_clock, m_regional, m_tabs);
+    m_interest = new CalcInterestPage(services, m_tabs);
+    m_conversion = new CalcConversionPage(services, m_tabs);
+    m_inflation = new CalcInflationPage(services, m_tabs);
+    m_chart = new CalcChartPage(services, m_tabs);
     m_tabs->addTab(m_interest, QStringLiteral("Проценты"));
     m_tabs->addTab(m_conversion, QStringLiteral("Пересчёт валюты"));
     m_tabs->addTab(m_inflation, QStringLiteral("Инфляция"));

@@ -2,6 +2,7 @@
 
 #include "common/RegionalSettings.h"
 #include "ui/calc/CalcReport.h"
+#include "ui/calc/CalcServices.h"
 
 #include <QWidget>
 
@@ -27,8 +28,7 @@ class CalculationWindow : public QWidget {
 public:
     enum Tab { kInterest = 0, kConversion = 1, kInflation = 2, kChart = 3 };
 
-    CalculationWindow(Database& db, Settings& settings, Prompts& prompts, Clock& clock,
-                      const RegionalSettings& regional, QWidget* parent = nullptr);
+    CalculationWindow(const CalcServices& services, Settings& settings, QWidget* parent = nullptr);
     ~CalculationWindow() override;
 
     void showTab(int tab);
@@ -88,7 +88,7 @@ private:
     Database& m_db;
     Settings& m_settings;
     Prompts& m_prompts;
-    Clock& m_clock;
+    const Clock& m_clock;
     RegionalSettings m_regional;
     DialogRunner m_runDialog;
     HelpRunner m_runHelp;

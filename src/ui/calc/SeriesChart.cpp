@@ -116,10 +116,10 @@ qint64 SeriesChart::dayAt(int x, const QRect& plot) const {
 
 void SeriesChart::valueBounds(double* low, double* high) const {
     // The records shown, and for steps the one in force at the left edge.
-    auto first = std::lower_bound(m_points.begin(), m_points.end(), m_from,
-                                  [](const Point& p, QDate d) { return p.date < d; });
-    auto last = std::upper_bound(m_points.begin(), m_points.end(), m_to,
-                                 [](QDate d, const Point& p) { return d < p.date; });
+    auto first =
+        std::lower_bound(m_points.begin(), m_points.end(), m_from, [](const Point& p, QDate d) { return p.date < d; });
+    auto last =
+        std::upper_bound(m_points.begin(), m_points.end(), m_to, [](QDate d, const Point& p) { return d < p.date; });
     if (first != m_points.begin())
         --first;
     *low = INFINITY;
@@ -162,8 +162,8 @@ int SeriesChart::recordAt(int x) const {
     if (m_points.isEmpty() || !m_from.isValid() || x < plot.left() || x > plot.right())
         return -1;
     const QDate day = QDate::fromJulianDay(dayAt(x, plot));
-    auto it = std::upper_bound(m_points.begin(), m_points.end(), day,
-                               [](QDate d, const Point& p) { return d < p.date; });
+    auto it =
+        std::upper_bound(m_points.begin(), m_points.end(), day, [](QDate d, const Point& p) { return d < p.date; });
     // it: the first record after the day.
     if (m_steps) {
         if (it == m_points.begin())
@@ -245,10 +245,10 @@ void SeriesChart::drawDateAxis(QPainter& painter, const QRect& plot) const {
 
 QPolygonF SeriesChart::seriesLine(const ValueScale& scale) const {
     const QRect& plot = scale.plot;
-    auto first = std::lower_bound(m_points.begin(), m_points.end(), m_from,
-                                  [](const Point& p, QDate d) { return p.date < d; });
-    auto last = std::upper_bound(m_points.begin(), m_points.end(), m_to,
-                                 [](QDate d, const Point& p) { return d < p.date; });
+    auto first =
+        std::lower_bound(m_points.begin(), m_points.end(), m_from, [](const Point& p, QDate d) { return p.date < d; });
+    auto last =
+        std::upper_bound(m_points.begin(), m_points.end(), m_to, [](QDate d, const Point& p) { return d < p.date; });
     if (first != m_points.begin())
         --first; // enters from the left edge
     if (last != m_points.end())

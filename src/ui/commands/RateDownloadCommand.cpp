@@ -1,7 +1,5 @@
 #include "ui/commands/RateDownloadCommand.h"
 
-#include "ui/commands/BusyWindow.h"
-#include "ui/commands/TfrmGet.h"
 #include "common/AppError.h"
 #include "common/Clock.h"
 #include "common/Prompts.h"
@@ -9,6 +7,8 @@
 #include "net/RateDownload.h"
 #include "net/RateRequest.h"
 #include "store/IndicatorStore.h"
+#include "ui/commands/BusyWindow.h"
+#include "ui/commands/TfrmGet.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -70,7 +70,7 @@ void RateDownloadCommand::start(const RateDownloadInput& input) {
         assembled.problem = RateRequest::Problem::NoCurrency;
     if (!assembled.ok()) {
         m_wait->close();
-        m_prompts.message(ConnectionFailedMessage(RateRequest::problemCause(assembled.problem)));
+        m_prompts.message(connectionFailedMessage(RateRequest::problemCause(assembled.problem)));
         end();
         return;
     }
@@ -105,7 +105,7 @@ void RateDownloadCommand::onTransferFinished() {
     }
     if (!response.ok()) {
         m_wait->close();
-        m_prompts.message(ConnectionFailedMessage(TransferFailureCause(response)));
+        m_prompts.message(connectionFailedMessage(transferFailureCause(response)));
         end();
         return;
     }
@@ -127,7 +127,7 @@ void RateDownloadCommand::process(const QList<QByteArray>& answers) {
     DeferredPrompts deferred(m_prompts);
     QString failure;
     try {
-        ProcessRateResponses(answers, m_store.active(), deferred, TempXmlPath(), m_asked);
+        processRateResponses(answers, m_store.active(), deferred, tempXmlPath(), m_asked);
     } catch (const AppError& e) {
         failure = e.text(); // what was stored before it stays, and the panel shows it
     }

@@ -1,12 +1,12 @@
 #include "ui/commands/ShellCommands.h"
 
-#include "ui/common/HelpWindow.h"
-#include "ui/commands/TfrmSet.h"
+#include "common/Settings.h"
 #include "shell/AppPaths.h"
+#include "ui/commands/TfrmSet.h"
 #include "ui/common/HelpContents.h"
+#include "ui/common/HelpWindow.h"
 #include "ui/common/SkinSupport.h"
 #include "ui/common/TAboutForm.h"
-#include "common/Settings.h"
 
 #include <QFileInfo>
 

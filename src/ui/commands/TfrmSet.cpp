@@ -110,7 +110,7 @@ void TfrmSet::buildControls() {
 
 void TfrmSet::FormCreate() {
     cbType->setCurrentIndex(int(ProxyKind::Http));
-    const auto stored = ReadConnectionDialog(m_settings);
+    const auto stored = readConnectionDialog(m_settings);
     if (!stored)
         return; // no settings key: the dialog stays as designed
     chkProxy->setChecked(stored->useProxy);
@@ -161,7 +161,7 @@ ConnectionDialogValues TfrmSet::values() const {
 
 void TfrmSet::btnApplyClick() {
     try {
-        m_client.setConnectionSettings(StoreConnectionDialog(m_settings, values()));
+        m_client.setConnectionSettings(storeConnectionDialog(m_settings, values()));
     } catch (const AppError& e) {
         // Nothing stored, nothing applied: the dialog stays open for correction.
         m_prompts.message(e.text());

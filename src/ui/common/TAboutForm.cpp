@@ -1,8 +1,8 @@
 #include "ui/common/TAboutForm.h"
 
-#include "ui/common/WebSites.h"
 #include "platform/MemoryStatus.h"
 #include "ui/common/ProgramIcon.h"
+#include "ui/common/WebSites.h"
 
 #include <QApplication>
 #include <QEvent>

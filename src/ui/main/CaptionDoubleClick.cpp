@@ -19,7 +19,8 @@ bool CaptionDoubleClick::eventFilter(QObject* watched, QEvent* event) {
         option.text = m_box->title();
         option.textAlignment = m_box->alignment();
         option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
-        const QRect label = m_box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, m_box);
+        const QRect label =
+            m_box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, m_box);
         // The caption's own band: the label, and the frame line either side of it.
         const QRect band(0, 0, m_box->width(), std::max(label.bottom() + 1, m_box->fontMetrics().height()));
         const auto* mouse = static_cast<QMouseEvent*>(event);

@@ -84,7 +84,7 @@ void ExpressPanel::calcCurrency(TableObject& table, const QString& code, bool fr
     QLineEdit* const computed = fromVal2 ? val1 : val2;
     // With a rate of 0 the given field is not read: the figure is 0 whatever it holds.
     const double amount = rate != 0.0 ? readGiven(given, computed) : 0.0;
-    showResult(computed, ExpressCurrency(amount, rate, nominal, fromVal2));
+    showResult(computed, expressCurrency(amount, rate, nominal, fromVal2));
     declineRoubles();
 }
 
@@ -94,6 +94,6 @@ void ExpressPanel::calcMultiple(TableObject& table, double value, bool fromVal2)
     QLineEdit* const given = fromVal2 ? val2 : val1;
     QLineEdit* const computed = fromVal2 ? val1 : val2;
     const double multiple = value != 0.0 ? readGiven(given, computed) : 0.0;
-    showResult(computed, ExpressMultiple(multiple, value, fromVal2));
+    showResult(computed, expressMultiple(multiple, value, fromVal2));
     declineRoubles();
 }

@@ -1,9 +1,9 @@
 #include "ui/main/InformationPanel.h"
 
-#include "ui/main/MainWindowLayout.h"
 #include "store/RecordMerge.h"
 #include "store/TableObject.h"
 #include "store/UpdateSource.h"
+#include "ui/main/MainWindowLayout.h"
 
 #include <QFontMetrics>
 #include <QGroupBox>

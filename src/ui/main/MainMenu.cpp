@@ -1,7 +1,7 @@
 #include "ui/main/MainMenu.h"
 
-#include "ui/main/MenuPictures.h"
 #include "common/Settings.h"
+#include "ui/main/MenuPictures.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

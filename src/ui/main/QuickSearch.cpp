@@ -1,10 +1,10 @@
 #include "ui/main/QuickSearch.h"
 
-#include "ui/main/IndicatorGrid.h"
 #include "common/Clock.h"
 #include "common/Prompts.h"
 #include "common/RegionalSettings.h"
 #include "store/TableObject.h"
+#include "ui/main/IndicatorGrid.h"
 
 #include <QDateEdit>
 #include <QGroupBox>

@@ -230,8 +230,8 @@ void SeriesNavigator::setCb1ItemIndex(int index) {
 }
 
 void SeriesNavigator::applyCb1Column() {
-    // The MROT and refinancing layout: RAZMER is column 1, RAZMER2 column 2. The variant is the minimum wage's alone: the
-    // refinancing rate keeps its one value in RAZMER whatever the variant.
+    // The MROT and refinancing layout: RAZMER is column 1, RAZMER2 column 2. The variant is the minimum wage's alone:
+    // the refinancing rate keeps its one value in RAZMER whatever the variant.
     const bool labourPay = seriesOfEntry(selectedIndex()) == Series::Mrot && cb1ItemIndex() == 1;
     grMROT_Refin->indicatorModel().setColumnSource(1, labourPay ? 2 : 1);
 }

@@ -61,11 +61,10 @@ private:
 
 } // namespace
 
-TfrmBase::TfrmBase(const WindowServices& services, Prompts& prompts, Clock& clock, const RegionalSettings& regional,
-                   QStringList arguments, QWidget* parent)
-    : QWidget(parent), m_db(services.store.database()), m_settings(services.settings), m_prompts(prompts),
-      m_clock(clock), m_regional(regional), m_arguments(std::move(arguments)), m_store(services.store),
-      m_runDialog([](QDialog& dialog) { return dialog.exec(); }), m_http(services.http),
+TfrmBase::TfrmBase(const WindowServices& services, QStringList arguments, QWidget* parent)
+    : QWidget(parent), m_db(services.store.database()), m_settings(services.settings), m_prompts(services.prompts),
+      m_clock(services.clock), m_regional(services.regional), m_arguments(std::move(arguments)),
+      m_store(services.store), m_runDialog([](QDialog& dialog) { return dialog.exec(); }), m_http(services.http),
       m_shell(std::make_unique<ShellCommands>(commandServices(), services.settings, services.skins, services.catalogue,
                                               m_runDialog)) {
     setObjectName(QStringLiteral("frmBase"));
@@ -152,7 +151,7 @@ bool TfrmBase::refusedAsReadOnly() {
 
 void TfrmBase::openCalculations(int tab) {
     if (!m_calc) {
-        m_calc = new CalculationWindow(m_db, m_settings, m_prompts, m_clock, m_regional, this);
+        m_calc = new CalculationWindow({m_db, m_prompts, m_clock, m_regional}, m_settings, this);
         m_calc->setHelpRunner([this](const QString& page) { m_shell->contents(page); });
     }
     m_calc->showTab(tab);

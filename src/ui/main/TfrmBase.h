@@ -1,10 +1,5 @@
 #pragma once
 
-#include "ui/main/InformationPanel.h"
-#include "ui/main/SeriesNavigator.h"
-#include "ui/commands/ShellCommands.h"
-#include "ui/main/UpdateModePages.h"
-#include "ui/common/WindowServices.h"
 #include "common/AppError.h"
 #include "common/Prompts.h"
 #include "common/RegionalSettings.h"
@@ -12,7 +7,12 @@
 #include "store/IndicatorStore.h"
 #include "store/RecordMerge.h"
 #include "store/Series.h"
+#include "ui/commands/ShellCommands.h"
 #include "ui/common/WebSites.h"
+#include "ui/common/WindowServices.h"
+#include "ui/main/InformationPanel.h"
+#include "ui/main/SeriesNavigator.h"
+#include "ui/main/UpdateModePages.h"
 
 #include <QPushButton>
 #include <QStringList>
@@ -47,9 +47,8 @@ public:
     static constexpr int kClientHeight = 536;
     static constexpr int kBannerHeight = 98; // what the layout without the banner saves
 
-    // The services are the caller's and outlive the window; the store is built on this regional and clock.
-    TfrmBase(const WindowServices& services, Prompts& prompts, Clock& clock, const RegionalSettings& regional,
-             QStringList arguments, QWidget* parent = nullptr);
+    // The services are the caller's and outlive the window.
+    TfrmBase(const WindowServices& services, QStringList arguments, QWidget* parent = nullptr);
     ~TfrmBase() override;
 
     IndicatorStore& store() { return m_store; }
@@ -188,7 +187,7 @@ private:
     Database& m_db;
     Settings& m_settings;
     Prompts& m_prompts;
-    Clock& m_clock;
+    const Clock& m_clock;
     RegionalSettings m_regional;
     QStringList m_arguments;
     IndicatorStore& m_store;

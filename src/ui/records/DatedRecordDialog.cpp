@@ -1,7 +1,7 @@
 #include "ui/records/DatedRecordDialog.h"
 
-#include "ui/common/MaskedDateEdit.h"
 #include "store/TableObject.h"
+#include "ui/common/MaskedDateEdit.h"
 
 #include <QLineEdit>
 

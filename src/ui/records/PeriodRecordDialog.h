@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/records/RecordDialog.h"
 #include "store/TableCatalog.h"
+#include "ui/records/RecordDialog.h"
 
 // An index series by hand: the period as text and the index.
 struct PeriodRecordDescriptor {

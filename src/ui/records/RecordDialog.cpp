@@ -1,12 +1,12 @@
 #include "ui/records/RecordDialog.h"
 
-#include "ui/common/MaskedDateEdit.h"
 #include "common/AppError.h"
 #include "common/Clock.h"
 #include "common/Prompts.h"
 #include "store/RecordMerge.h"
 #include "store/TableObject.h"
 #include "store/UpdateSource.h"
+#include "ui/common/MaskedDateEdit.h"
 
 #include <QFormLayout>
 #include <QFrame>
@@ -18,7 +18,7 @@
 
 #include <cmath>
 
-QString ManualReplaceQuestionText(bool period, const QString& keyText, const QString& storedText,
+QString manualReplaceQuestionText(bool period, const QString& keyText, const QString& storedText,
                                   const QString& typedText, int storedUpd) {
     const QString first = period ? QStringLiteral("На введенный Вами период уже есть запись в таблице. \nНа ")
                                  : QStringLiteral("На введенную Вами дату уже есть запись в таблице. \nНа ");
@@ -165,7 +165,7 @@ public:
     }
     UpdateSource keptSource() const override { return UpdateSource::ConsultantPlus; }
     bool agreeToReplace(MergeContext& context, int storedUpd) const override {
-        return context.prompts.question(ManualReplaceQuestionText(m_dialog.isPeriodDialog(), m_entry.keyText,
+        return context.prompts.question(manualReplaceQuestionText(m_dialog.isPeriodDialog(), m_entry.keyText,
                                                                   context.table.displayText(m_dialog.mainColumn()),
                                                                   m_entry.mainText, storedUpd));
     }

@@ -22,7 +22,7 @@ struct RecordDialogContext {
 
 // The replacement question of the record dialogs: `keyText` is the date or period as typed, `storedText` the
 // stored main value in general form (empty when the column is empty), `typedText` the typed value as typed.
-QString ManualReplaceQuestionText(bool period, const QString& keyText, const QString& storedText,
+QString manualReplaceQuestionText(bool period, const QString& keyText, const QString& storedText,
                                   const QString& typedText, int storedUpd);
 
 // A small modal dialog that adds a record to the ActiveTable or changes its current record by hand. Everything

@@ -1,8 +1,8 @@
 #include "ui/records/TfrmAdd_Edit1.h"
 
-#include "ui/common/MaskedDateEdit.h"
 #include "common/AppError.h"
 #include "store/TableObject.h"
+#include "ui/common/MaskedDateEdit.h"
 
 #include <QLineEdit>
 

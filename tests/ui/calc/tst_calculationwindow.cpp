@@ -174,8 +174,8 @@ void TestCalculationWindow::cleanup() {
 }
 
 std::unique_ptr<CalculationWindow> TestCalculationWindow::makeWindow() {
-    return std::make_unique<CalculationWindow>(m_db->db(), *m_settings, m_prompts, m_clock,
-                                               RegionalSettings::russian());
+    return std::make_unique<CalculationWindow>(
+        CalcServices{m_db->db(), m_prompts, m_clock, RegionalSettings::russian()}, *m_settings);
 }
 
 void TestCalculationWindow::buildChart(CalculationWindow& w, const QString& table, QDate from, QDate to) {
@@ -198,7 +198,7 @@ void TestCalculationWindow::openedFromMenuAndExpressCaption() {
     const RegionalSettings regional = RegionalSettings::russian();
     TestWindowServices services(m_db->db(), settings, regional, m_clock,
                                 TestWindowServices::Places::under(m_config->path()));
-    TfrmBase main(services.services(), m_prompts, m_clock, regional, {});
+    TfrmBase main(services.services(m_prompts), {});
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     QVERIFY(!main.calculations());
@@ -370,7 +370,7 @@ void TestCalculationWindow::interestInputFaults() {
     QTest::mouseClick(w->findChild<QPushButton*>("btnInterestCalc"), Qt::LeftButton);
     QCOMPARE(m_prompts.shown.size(), 1);
     QCOMPARE(m_prompts.shown[0].text,
-             InterestRequestError({Money::fromKopecks(10000), QDate(2024, 2, 1), QDate(2024, 1, 31), {}, 0}));
+             interestRequestError({Money::fromKopecks(10000), QDate(2024, 2, 1), QDate(2024, 1, 31), {}, 0}));
 }
 
 void TestCalculationWindow::paymentEditedInPlace() {
@@ -543,8 +543,8 @@ void TestCalculationWindow::inflationEqualsCli() {
     QCOMPARE(plain(report.sentence),
              QStringLiteral("Индекс потребительских цен за период с 01.2024 по 03.2024 составляет 101,94 %. Сумма "
                             "100 000,00 руб. с учётом индексации составляет 101 941,88 руб."));
-    QCOMPARE(CalcInflationPage::indexedAmount(Money::fromKopecks(1), 10150).kopecks(), 1); // 1,015 -> 1
-    QCOMPARE(CalcInflationPage::indexedAmount(Money::fromKopecks(10), 10150).kopecks(), 10); // 10,15 -> 10
+    QCOMPARE(CalcInflationPage::indexedAmount(Money::fromKopecks(1), 10150).kopecks(), 1);     // 1,015 -> 1
+    QCOMPARE(CalcInflationPage::indexedAmount(Money::fromKopecks(10), 10150).kopecks(), 10);   // 10,15 -> 10
     QCOMPARE(CalcInflationPage::indexedAmount(Money::fromKopecks(100), 10150).kopecks(), 102); // 101,5 -> 102
 }
 
@@ -907,8 +907,8 @@ void TestCalculationWindow::longTableReadsOnA4() {
     }
     QVERIFY(rows >= 40);
     // The header row again on the second page.
-    QVERIFY(std::any_of(words.begin(), words.end(),
-                        [](const PdfWord& w) { return w.page == 2 && w.text == "Проценты,"; }));
+    QVERIFY(
+        std::any_of(words.begin(), words.end(), [](const PdfWord& w) { return w.page == 2 && w.text == "Проценты,"; }));
     QVERIFY(std::any_of(words.begin(), words.end(), [&](const PdfWord& w) { return w.page == 2 && periodRow(w); }));
     // The total shares its page with rows of the table above it.
     QVERIFY(std::any_of(words.begin(), words.end(), [&](const PdfWord& w) {

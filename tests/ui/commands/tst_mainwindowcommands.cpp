@@ -5,14 +5,14 @@
 #include "common/NumberText.h"
 #include "common/Settings.h"
 #include "net/ConnectionSettings.h"
+#include "ui/commands/TfrmSet.h"
 #include "ui/common/HelpContents.h"
 #include "ui/common/HelpWindow.h"
-#include "ui/main/MainMenu.h"
 #include "ui/common/MaskedDateEdit.h"
 #include "ui/common/TAboutForm.h"
-#include "ui/main/TfrmBase.h"
-#include "ui/commands/TfrmSet.h"
 #include "ui/common/WebSites.h"
+#include "ui/main/MainMenu.h"
+#include "ui/main/TfrmBase.h"
 
 #include <QDesktopServices>
 #include <QGroupBox>
@@ -71,7 +71,7 @@ void TestMainWindowCommands::cleanup() {
 std::unique_ptr<TfrmBase> TestMainWindowCommands::makeWindow() {
     m_services = std::make_unique<TestWindowServices>(m_db->db(), *m_settings, m_regional, m_clock,
                                                       TestWindowServices::Places::under(m_dir->path()));
-    return std::make_unique<TfrmBase>(m_services->services(), m_prompts, m_clock, m_regional, QStringList{});
+    return std::make_unique<TfrmBase>(m_services->services(m_prompts), QStringList{});
 }
 
 void TestMainWindowCommands::importFromTheFilePage() {

@@ -405,7 +405,7 @@ void TestRateDownloadCommand::answerThatCannotBeSaved() {
     QVERIFY(QDir(m_workDir->path()).mkdir("temp.xml"));
     auto command = makeCommand();
     runToEnd(*command, {Series::Dollar, "01.03.01", "03.03.01", -1});
-    const QString cachedCopy = CachedTempXmlPath();
+    const QString cachedCopy = cachedTempXmlPath();
     qunsetenv("XDG_CACHE_HOME");
     QCOMPARE(m_server->requestCount(), 1);
     QCOMPARE(g_prompts->texts(), QStringList{});

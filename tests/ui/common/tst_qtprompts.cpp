@@ -142,7 +142,7 @@ void TestQtPrompts::windowImportAnswersOnceForAll() {
     FilePrompts prompts(file);
     const RegionalSettings regional = RegionalSettings::russian();
     TestWindowServices services(db.db(), settings, regional, clock, TestWindowServices::Places::under(config.path()));
-    TfrmBase window(services.services(), prompts, clock, regional, {});
+    TfrmBase window(services.services(prompts), {});
     prompts.setParent(&window);
     window.show();
     window.selectSeries(Series::Dollar);

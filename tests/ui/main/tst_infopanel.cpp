@@ -209,21 +209,55 @@ void TestInfoPanel::viewsFollowTheRecord_data() {
     QTest::addColumn<QString>("count");   // l1
     QTest::addColumn<QString>("newest");  // l8
     const QString on = "Экспресс-расчет на ";
-    QTest::newRow("key down") << "key" << on + "13.01.2009" << "29,4258" << "USD" << "из системы \"Гарант\""
-                              << "Номинал валюты: 1" << "3" << "14.01.2009";
-    QTest::newRow("mouse click") << "click" << on + "10.01.2009" << "29,3804" << "USD" << "вручную"
-                                 << "Номинал валюты: 1" << "3" << "14.01.2009";
-    QTest::newRow("delete") << "delete" << on + "14.01.2009" << "29,9" << "USD" << "из интернета"
-                            << "Номинал валюты: 1" << "2" << "14.01.2009";
-    QTest::newRow("delete newest by Ctrl+Delete") << "ctrl+delete" << on + "13.01.2009" << "29,4258" << "USD"
-                                                  << "из системы \"Гарант\"" << "Номинал валюты: 1" << "2"
+    QTest::newRow("key down") << "key" << on + "13.01.2009"
+                              << "29,4258"
+                              << "USD"
+                              << "из системы \"Гарант\""
+                              << "Номинал валюты: 1"
+                              << "3"
+                              << "14.01.2009";
+    QTest::newRow("mouse click") << "click" << on + "10.01.2009"
+                                 << "29,3804"
+                                 << "USD"
+                                 << "вручную"
+                                 << "Номинал валюты: 1"
+                                 << "3"
+                                 << "14.01.2009";
+    QTest::newRow("delete") << "delete" << on + "14.01.2009"
+                            << "29,9"
+                            << "USD"
+                            << "из интернета"
+                            << "Номинал валюты: 1"
+                            << "2"
+                            << "14.01.2009";
+    QTest::newRow("delete newest by Ctrl+Delete") << "ctrl+delete" << on + "13.01.2009"
+                                                  << "29,4258"
+                                                  << "USD"
+                                                  << "из системы \"Гарант\""
+                                                  << "Номинал валюты: 1"
+                                                  << "2"
                                                   << "13.01.2009";
-    QTest::newRow("ValCombo yen") << "yen" << on + "01.07.2009" << "0,305" << "JPY" << "из интернета"
-                                  << "Номинал валюты: 100" << "1" << "01.07.2009";
-    QTest::newRow("add") << "add" << on + "15.01.2009" << "30,5" << "USD" << "вручную"
-                         << "Номинал валюты: 1" << "4" << "15.01.2009";
-    QTest::newRow("edit") << "edit" << on + "14.01.2009" << "31" << "USD" << "вручную"
-                          << "Номинал валюты: 1" << "3" << "14.01.2009";
+    QTest::newRow("ValCombo yen") << "yen" << on + "01.07.2009"
+                                  << "0,305"
+                                  << "JPY"
+                                  << "из интернета"
+                                  << "Номинал валюты: 100"
+                                  << "1"
+                                  << "01.07.2009";
+    QTest::newRow("add") << "add" << on + "15.01.2009"
+                         << "30,5"
+                         << "USD"
+                         << "вручную"
+                         << "Номинал валюты: 1"
+                         << "4"
+                         << "15.01.2009";
+    QTest::newRow("edit") << "edit" << on + "14.01.2009"
+                          << "31"
+                          << "USD"
+                          << "вручную"
+                          << "Номинал валюты: 1"
+                          << "3"
+                          << "14.01.2009";
 }
 
 void TestInfoPanel::viewsFollowTheRecord() {
@@ -270,7 +304,8 @@ void TestInfoPanel::viewsFollowTheRecord() {
                 dialog.findChild<QLineEdit*>("de")->setText("15.01.2009");
                 dialog.findChild<QLineEdit*>("ce1")->setText("1");
             }
-            dialog.findChild<QLineEdit*>("ce")->setText(action == "add" ? QStringLiteral("30,5") : QStringLiteral("31"));
+            dialog.findChild<QLineEdit*>("ce")->setText(action == "add" ? QStringLiteral("30,5")
+                                                                        : QStringLiteral("31"));
             qobject_cast<RecordDialog*>(&dialog)->btnOKClick();
             return dialog.result();
         });

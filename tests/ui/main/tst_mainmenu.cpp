@@ -61,8 +61,8 @@ void TestMainMenu::items() {
         QCOMPARE(calc.at(tab).at(0).toInt(), tab);
     QCOMPARE(entries(m_menu->fileMenu()),
              (QStringList{"actUpdateAll Обновить все курсы и ставку…", "-", "dxBarBtnConSet Настройки соединения",
-                          "dxBarImgCmbInterface Язык",
-                          "dxBarImgCmbCountry Страна", "dxBarCmbSkin Скин", "-", "dxBarBtnExit Выход"}));
+                          "dxBarImgCmbInterface Язык", "dxBarImgCmbCountry Страна", "dxBarCmbSkin Скин", "-",
+                          "dxBarBtnExit Выход"}));
     QCOMPARE(entries(m_menu->helpMenu()),
              (QStringList{"N9 Содержание", "Internet1 Страница в Internet", "N10 Написать письмо разработчикам", "-",
                           "N26 О программе..."}));

@@ -69,7 +69,7 @@ void TestReadOnlyDatabase::checkReadOnlyStart(const AppPaths::DatabaseLocation& 
         clock.setToday(testToday());
         const RegionalSettings regional = RegionalSettings::russian();
         TestWindowServices services(db, settings, regional, clock, TestWindowServices::Places::under(config.path()));
-        TfrmBase w(services.services(), prompts, clock, regional, {});
+        TfrmBase w(services.services(prompts), {});
         QCOMPARE(w.windowTitle(), QStringLiteral("Tarvel — только для чтения"));
         const QString notice =
             QStringLiteral("База открыта только для чтения: изменения, импорт и загрузка недоступны.");

@@ -1,7 +1,7 @@
 #include "WindowFixture.h"
 #include "shell/AppPaths.h"
-#include "ui/main/MainMenu.h"
 #include "ui/common/SkinSupport.h"
+#include "ui/main/MainMenu.h"
 
 #include <QComboBox>
 #include <QSettings>

@@ -42,7 +42,7 @@ private:
     std::unique_ptr<WindowFixture> f;
     QTemporaryDir m_home;
     TestWindowServices::Places m_skins; // the program's own skins, registered in a key of the test
-    std::optional<QFont> m_font; // the application font before a case that set its own
+    std::optional<QFont> m_font;        // the application font before a case that set its own
 };
 
 void TestWindowLayout::initTestCase() {

@@ -2,8 +2,8 @@
 #include "common/NumberText.h"
 #include "common/PeriodText.h"
 #include "store/TableObject.h"
-#include "ui/main/IndicatorGrid.h"
 #include "ui/common/MaskedDateEdit.h"
+#include "ui/main/IndicatorGrid.h"
 #include "ui/records/RecordDialog.h"
 
 #include <QLabel>
@@ -337,8 +337,8 @@ void TestRecordDialogs::refusalsLeaveTableUntouched_data() {
     QTest::newRow("index 0") << 6 << true << Fields{{"ed", "II квартал 2002 г."}, {"ce", "0"}} << positive.arg("ИРИП");
     QTest::newRow("price negative") << 7 << false << Fields{{"ed", "январь 2002 г."}, {"ce", "-101"}}
                                     << positive.arg("% к предыдущему месяцу");
-    QTest::newRow("quarter III кв. 2002 .") << 6 << true << Fields{{"ed", "III кв. 2002 ."}, {"ce", "1,05"}}
-                                           << year.arg("Период");
+    QTest::newRow("quarter III кв. 2002 .")
+        << 6 << true << Fields{{"ed", "III кв. 2002 ."}, {"ce", "1,05"}} << year.arg("Период");
     QTest::newRow("month of 1899") << 7 << true << Fields{{"ed", "май 1899 г."}, {"ce", "101"}} << year.arg("Период");
     QTest::newRow("date 1899") << 1 << true << Fields{{"de", "31.12.1899"}, {"ce1", "1"}, {"ce", "31,8"}}
                                << year.arg("Дата");
