@@ -279,7 +279,7 @@ void TestHttpClient::withoutLibcurl() {
     QCOMPARE(server.requestCount(), 0);
     // Again, rather than a client left half started.
     QCOMPARE(client.get(fast(server.base() + "/rates")).status, Status::NoLibrary);
-    const QString message = ConnectionFailedMessage(TransferFailureCause(r));
+    const QString message = connectionFailedMessage(transferFailureCause(r));
     QVERIFY2(message.contains("не загружается библиотека libcurl") && message.contains(r.errorString) &&
                  message.contains("пакет libcurl4"),
              qPrintable(message));
