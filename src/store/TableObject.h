@@ -168,8 +168,8 @@ private:
     RegionalSettings m_regional;
     const Clock& m_clock;
     bool m_open = false;
-    // The rows read, newest first. While m_older is set, m_rowCount rows stand in the file, the older ones from
-    // the row dated m_olderThan on are not read yet, and m_oldest holds the last.
+    // The rows read, newest first. While m_older is set, m_rowCount rows stand in the file, those dated before
+    // m_olderThan are not read yet, and m_oldest holds the last of them.
     mutable QList<TableRow> m_rows;
     bool m_onDemand = false;
     mutable bool m_older = false;
