@@ -51,11 +51,12 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 find_program(TARVEL_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(TARVEL_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  # The toolkit's own Russian texts; dpkg-shlibdeps finds no library for them.
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n")
+  # The toolkit's own Russian texts, and libcurl, loaded with the first transfer: dpkg-shlibdeps finds neither
+  # among the programs' libraries. 7.85 brought the protocol option the client sets.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n, libcurl4 (>= 7.85.0)")
 else()
   # What dpkg-shlibdeps finds on Debian 12, for a machine without it.
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
-      "libc6 (>= 2.34), libstdc++6 (>= 12), libgcc-s1 (>= 3.0), libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libsqlite3-0 (>= 3.37), libcurl4 (>= 7.16.2), qt6-translations-l10n")
+      "libc6 (>= 2.34), libstdc++6 (>= 12), libgcc-s1 (>= 3.0), libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libsqlite3-0 (>= 3.37), libcurl4 (>= 7.85.0), qt6-translations-l10n")
 endif()
 include(CPack)

@@ -20,5 +20,10 @@ if ! grep -q libqt6widgets6 <<<"$depends"; then
   echo "package.sh: $deb declares no Qt dependency: $depends" >&2
   exit 1
 fi
+# The programs load libcurl at run time: no linked library names it, the package must.
+if ! grep -q 'libcurl4 (>= 7.85.0)' <<<"$depends"; then
+  echo "package.sh: $deb declares no libcurl dependency: $depends" >&2
+  exit 1
+fi
 echo "$deb ($(stat -c %s "$deb") bytes), Depends: $depends"
 awk '{print $6}' <<<"$contents" | grep -v '/$'

@@ -1,6 +1,6 @@
 #include "HttpClient.h"
 
-#include <curl/curl.h>
+#include "CurlApi.h"
 
 #include <algorithm>
 #include <array>
@@ -11,32 +11,30 @@
 namespace {
 using SteadyClock = std::chrono::steady_clock;
 
-void initialiseCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 struct EasyCleanup {
-    void operator()(CURL* h) const { curl_easy_cleanup(h); }
+    const CurlApi* api;
+    void operator()(CURL* h) const { api->easy_cleanup(h); }
 };
 using EasyHandle = std::unique_ptr<CURL, EasyCleanup>;
 
 struct MultiCleanup {
-    void operator()(CURLM* m) const { curl_multi_cleanup(m); }
+    const CurlApi* api;
+    void operator()(CURLM* m) const { api->multi_cleanup(m); }
 };
 using MultiHandle = std::unique_ptr<CURLM, MultiCleanup>;
 
 // The request's header lines, held for as long as the handle uses them.
 class HeaderList {
 public:
-    HeaderList() = default;
-    ~HeaderList() { curl_slist_free_all(m_list); }
+    explicit HeaderList(const CurlApi& api) : m_api(api) {}
+    ~HeaderList() { m_api.slist_free_all(m_list); }
     HeaderList(const HeaderList&) = delete;
     HeaderList& operator=(const HeaderList&) = delete;
-    void append(const char* line) { m_list = curl_slist_append(m_list, line); }
+    void append(const char* line) { m_list = m_api.slist_append(m_list, line); }
     curl_slist* get() const { return m_list; }
 
 private:
+    const CurlApi& m_api;
     curl_slist* m_list = nullptr;
 };
 
@@ -115,27 +113,27 @@ int onProgress(void* user, curl_off_t total, curl_off_t received, curl_off_t, cu
 
 // The transfer through the multi interface, waking at least every 50 ms, so that the progress call, and with
 // it a cancel, comes at once even while the server sends nothing (the easy interface waits up to a second).
-CURLcode perform(CURL* h) {
-    const MultiHandle multi(curl_multi_init());
+CURLcode perform(const CurlApi& api, CURL* h) {
+    const MultiHandle multi(api.multi_init(), {&api});
     if (!multi)
         return CURLE_OUT_OF_MEMORY;
-    curl_multi_add_handle(multi.get(), h);
+    api.multi_add_handle(multi.get(), h);
     CURLcode result = CURLE_OK;
     int running = 1;
     while (running > 0) {
-        if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+        if (api.multi_perform(multi.get(), &running) != CURLM_OK) {
             result = CURLE_FAILED_INIT;
             break;
         }
         if (running > 0)
-            curl_multi_poll(multi.get(), nullptr, 0, 50, nullptr);
+            api.multi_poll(multi.get(), nullptr, 0, 50, nullptr);
     }
     int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi.get(), &left)) {
+    while (CURLMsg* message = api.multi_info_read(multi.get(), &left)) {
         if (message->msg == CURLMSG_DONE && message->easy_handle == h)
             result = message->data.result;
     }
-    curl_multi_remove_handle(multi.get(), h);
+    api.multi_remove_handle(multi.get(), h);
     return result;
 }
 
@@ -148,17 +146,19 @@ QByteArray proxyUrl(const char* scheme, const QString& host) {
 
 // Keeps the byte arrays alive for as long as the easy handle uses them.
 struct Options {
+    const CurlApi& api;
     CURL* handle;
     std::array<QByteArray, 8> keep;
     size_t used = 0;
     void text(CURLoption option, const QByteArray& value) {
         keep.at(used) = value;
-        curl_easy_setopt(handle, option, keep.at(used).constData());
+        api.easy_setopt(handle, option, keep.at(used).constData());
         ++used;
     }
 };
 
 void applyConnection(Options& o, const ConnectionSettings& c) {
+    const CurlApi& api = o.api;
     CURL* h = o.handle;
     if (c.socks.version != SocksVersion::None) {
         const char* scheme = "socks5h";
@@ -168,25 +168,25 @@ void applyConnection(Options& o, const ConnectionSettings& c) {
         else if (c.socks.version == SocksVersion::Socks4A)
             scheme = "socks4a", type = CURLPROXY_SOCKS4A;
         o.text(CURLOPT_PROXY, proxyUrl(scheme, c.socks.host));
-        curl_easy_setopt(h, CURLOPT_PROXYTYPE, type);
-        curl_easy_setopt(h, CURLOPT_PROXYPORT, long(c.socks.port));
+        api.easy_setopt(h, CURLOPT_PROXYTYPE, type);
+        api.easy_setopt(h, CURLOPT_PROXYPORT, long(c.socks.port));
         if (c.socks.authentication == SocksAuthentication::UserPassword) {
             o.text(CURLOPT_PROXYUSERNAME, c.socks.user.toUtf8());
             o.text(CURLOPT_PROXYPASSWORD, c.socks.password.toUtf8());
-            curl_easy_setopt(h, CURLOPT_SOCKS5_AUTH, long(CURLAUTH_BASIC));
+            api.easy_setopt(h, CURLOPT_SOCKS5_AUTH, long(CURLAUTH_BASIC));
         } else {
-            curl_easy_setopt(h, CURLOPT_SOCKS5_AUTH, long(CURLAUTH_NONE));
+            api.easy_setopt(h, CURLOPT_SOCKS5_AUTH, long(CURLAUTH_NONE));
         }
     } else if (!c.proxy.server.isEmpty()) {
         o.text(CURLOPT_PROXY, proxyUrl("http", c.proxy.server));
-        curl_easy_setopt(h, CURLOPT_PROXYTYPE, long(CURLPROXY_HTTP));
-        curl_easy_setopt(h, CURLOPT_PROXYPORT, long(c.proxy.port));
+        api.easy_setopt(h, CURLOPT_PROXYTYPE, long(CURLPROXY_HTTP));
+        api.easy_setopt(h, CURLOPT_PROXYPORT, long(c.proxy.port));
         if (!c.proxy.user.isEmpty() || !c.proxy.password.isEmpty()) {
             o.text(CURLOPT_PROXYUSERNAME, c.proxy.user.toUtf8());
             o.text(CURLOPT_PROXYPASSWORD, c.proxy.password.toUtf8());
             // More than one method: the first request goes without credentials and they follow only when
             // the proxy asks.
-            curl_easy_setopt(h, CURLOPT_PROXYAUTH, long(CURLAUTH_ANY));
+            api.easy_setopt(h, CURLOPT_PROXYAUTH, long(CURLAUTH_ANY));
         }
     } else {
         // Direct, whatever proxy the environment names.
@@ -209,8 +209,14 @@ bool ConnectionSettings::operator==(const ConnectionSettings& o) const {
 }
 
 struct HttpClient::Shared {
+    QString library;
+    std::mutex startMutex;
+    const CurlApi* api = nullptr;
     CURLSH* share = nullptr;
     std::array<std::mutex, CURL_LOCK_DATA_LAST> locks;
+
+    // The library and the cookies shared across requests, with the first transfer.
+    const CurlApi* start(QString* error);
 
     static void lock(CURL*, curl_lock_data data, curl_lock_access, void* user) {
         static_cast<Shared*>(user)->locks.at(size_t(data)).lock();
@@ -228,17 +234,29 @@ const char* HttpClient::acceptValue() {
     return "text/html, */*";
 }
 
-HttpClient::HttpClient() : m_shared(std::make_unique<Shared>()) {
-    initialiseCurlOnce();
-    m_shared->share = curl_share_init();
-    curl_share_setopt(m_shared->share, CURLSHOPT_LOCKFUNC, &Shared::lock);
-    curl_share_setopt(m_shared->share, CURLSHOPT_UNLOCKFUNC, &Shared::unlock);
-    curl_share_setopt(m_shared->share, CURLSHOPT_USERDATA, m_shared.get());
-    curl_share_setopt(m_shared->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+const CurlApi* HttpClient::Shared::start(QString* error) {
+    const std::lock_guard guard(startMutex);
+    if (api)
+        return api;
+    const CurlApi* loaded = CurlApi::load(library, error);
+    if (!loaded)
+        return nullptr;
+    share = loaded->share_init();
+    loaded->share_setopt(share, CURLSHOPT_LOCKFUNC, &Shared::lock);
+    loaded->share_setopt(share, CURLSHOPT_UNLOCKFUNC, &Shared::unlock);
+    loaded->share_setopt(share, CURLSHOPT_USERDATA, this);
+    loaded->share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+    api = loaded;
+    return api;
+}
+
+HttpClient::HttpClient(const QString& curlLibrary) : m_shared(std::make_unique<Shared>()) {
+    m_shared->library = curlLibrary;
 }
 
 HttpClient::~HttpClient() {
-    curl_share_cleanup(m_shared->share);
+    if (m_shared->api)
+        m_shared->api->share_cleanup(m_shared->share);
 }
 
 ConnectionSettings HttpClient::connectionSettings() const {
@@ -254,59 +272,60 @@ void HttpClient::setConnectionSettings(const ConnectionSettings& settings) {
 namespace {
 // The address, the client's headers, the body of a POST, and how redirects are followed.
 void setRequest(Options& o, const DownloadRequest& request, HeaderList& headers) {
+    const CurlApi& api = o.api;
     CURL* h = o.handle;
     o.text(CURLOPT_URL, request.url.toUtf8());
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(h, CURLOPT_MAXREDIRS, long(request.maxRedirects));
-    curl_easy_setopt(h, CURLOPT_USERAGENT, HttpClient::userAgent());
+    api.easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    api.easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    api.easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+    api.easy_setopt(h, CURLOPT_MAXREDIRS, long(request.maxRedirects));
+    api.easy_setopt(h, CURLOPT_USERAGENT, HttpClient::userAgent());
     headers.append(QByteArray(QByteArray("Accept: ") + HttpClient::acceptValue()).constData());
     for (const QByteArray& line : request.headers)
         headers.append(line.constData());
     if (!request.postBody.isNull()) {
         // The body goes with the request: no waiting for a 100 Continue that small servers never send.
         headers.append("Expect:");
-        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.postBody.size()));
-        curl_easy_setopt(h, CURLOPT_POSTFIELDS, request.postBody.constData());
+        api.easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.postBody.size()));
+        api.easy_setopt(h, CURLOPT_POSTFIELDS, request.postBody.constData());
         // A moved SOAP service must get the call again: by default a 301 or 302 turns it into a GET without it.
-        curl_easy_setopt(h, CURLOPT_POSTREDIR, long(CURL_REDIR_POST_ALL));
+        api.easy_setopt(h, CURLOPT_POSTREDIR, long(CURL_REDIR_POST_ALL));
     }
-    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+    api.easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
 #ifdef Q_OS_WIN
-    curl_easy_setopt(h, CURLOPT_SSL_OPTIONS, long(CURLSSLOPT_NATIVE_CA));
+    api.easy_setopt(h, CURLOPT_SSL_OPTIONS, long(CURLSSLOPT_NATIVE_CA));
 #endif
 }
 
 // The time and size limits, and the callbacks that gather the body and watch for a stall or a cancel.
-void setLimitsAndCallbacks(CURL* h, const DownloadRequest& request, Transfer& t) {
+void setLimitsAndCallbacks(const CurlApi& api, CURL* h, const DownloadRequest& request, Transfer& t) {
     t.maxSize = request.maxSize;
     t.stallWindow = std::chrono::milliseconds(request.stallTimeoutMs);
     t.stallMinBytes = request.stallMinBytes;
     t.started = SteadyClock::now();
     t.cancel = request.cancel;
     t.progress = &request.progress;
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, long(request.connectTimeoutMs));
-    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, long(request.totalTimeoutMs));
-    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(request.maxSize));
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &onBody);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &onHeader);
-    curl_easy_setopt(h, CURLOPT_HEADERDATA, &t);
-    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &onProgress);
-    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &t);
-    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    api.easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    api.easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, long(request.connectTimeoutMs));
+    api.easy_setopt(h, CURLOPT_TIMEOUT_MS, long(request.totalTimeoutMs));
+    api.easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(request.maxSize));
+    api.easy_setopt(h, CURLOPT_WRITEFUNCTION, &onBody);
+    api.easy_setopt(h, CURLOPT_WRITEDATA, &t);
+    api.easy_setopt(h, CURLOPT_HEADERFUNCTION, &onHeader);
+    api.easy_setopt(h, CURLOPT_HEADERDATA, &t);
+    api.easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &onProgress);
+    api.easy_setopt(h, CURLOPT_XFERINFODATA, &t);
+    api.easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
 }
 
 // The server's and the proxy's answers as the handle saw them.
-void readStatuses(CURL* h, CURLcode code, const ConnectionSettings& connection, const DownloadRequest& request,
-                  DownloadResult& result) {
+void readStatuses(const CurlApi& api, CURL* h, CURLcode code, const ConnectionSettings& connection,
+                  const DownloadRequest& request, DownloadResult& result) {
     long status = 0;
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    api.easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
     result.httpStatus = int(status);
     long connectStatus = 0;
-    curl_easy_getinfo(h, CURLINFO_HTTP_CONNECTCODE, &connectStatus);
+    api.easy_getinfo(h, CURLINFO_HTTP_CONNECTCODE, &connectStatus);
     result.proxyStatus = int(connectStatus);
     result.proxyRefused = code == CURLE_PROXY || (connectStatus >= 400 && code != CURLE_OK);
     // Some proxies (tinyproxy among them) answer a wrong password with 401 instead of 407. Through a tunnel the
@@ -346,31 +365,39 @@ DownloadResult::Status classify(CURLcode code, const Transfer& t, int httpStatus
 DownloadResult HttpClient::get(const DownloadRequest& request) const {
     const ConnectionSettings connection = connectionSettings();
     DownloadResult result;
-    const EasyHandle handle(curl_easy_init());
+    QString failure;
+    const CurlApi* const loaded = m_shared->start(&failure);
+    if (!loaded) {
+        result.status = DownloadResult::Status::NoLibrary;
+        result.errorString = failure;
+        return result;
+    }
+    const CurlApi& api = *loaded;
+    const EasyHandle handle(api.easy_init(), {&api});
     if (!handle) {
         result.errorString = QStringLiteral("libcurl could not start a transfer");
         return result;
     }
     CURL* h = handle.get();
     char errorBuffer[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
-    Options o{h, {}};
-    HeaderList headers;
+    api.easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
+    Options o{api, h, {}};
+    HeaderList headers(api);
     Transfer t;
     setRequest(o, request, headers);
-    setLimitsAndCallbacks(h, request, t);
-    curl_easy_setopt(h, CURLOPT_SHARE, m_shared->share);
-    curl_easy_setopt(h, CURLOPT_COOKIEFILE, ""); // cookie engine on, in memory
+    setLimitsAndCallbacks(api, h, request, t);
+    api.easy_setopt(h, CURLOPT_SHARE, m_shared->share);
+    api.easy_setopt(h, CURLOPT_COOKIEFILE, ""); // cookie engine on, in memory
     applyConnection(o, connection);
 
-    const CURLcode code = perform(h);
-    readStatuses(h, code, connection, request, result);
+    const CURLcode code = perform(api, h);
+    readStatuses(api, h, code, connection, request, result);
     result.status = classify(code, t, result.httpStatus);
     if (result.status == DownloadResult::Status::Success)
         result.data = std::move(t.body);
     else if (result.status == DownloadResult::Status::HttpError)
         result.errorString = QStringLiteral("HTTP status %1").arg(result.httpStatus);
     else
-        result.errorString = QString::fromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(code));
+        result.errorString = QString::fromUtf8(errorBuffer[0] ? errorBuffer : api.easy_strerror(code));
     return result;
 }

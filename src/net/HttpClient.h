@@ -68,6 +68,7 @@ struct DownloadResult {
         HttpError,
         Cancelled,
         Truncated, // the connection ended before the whole answer came
+        NoLibrary, // libcurl could not be loaded: no transfer at all
     };
     Status status = Status::ConnectionFailed;
     int httpStatus = 0;
@@ -87,7 +88,8 @@ public:
     static const char* userAgent();
     static const char* acceptValue();
 
-    HttpClient();
+    // `curlLibrary` names the libcurl file to load where it is loaded at run time; empty for the system's.
+    explicit HttpClient(const QString& curlLibrary = QString());
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;

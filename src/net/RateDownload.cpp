@@ -44,6 +44,10 @@ QString transferFailureCause(const DownloadResult& result) {
         return QStringLiteral("отменено");
     case S::Truncated:
         return QStringLiteral("ответ сервера оборван");
+    case S::NoLibrary:
+        return QStringLiteral("не загружается библиотека libcurl, через которую программа работает с интернетом "
+                              "(%1); установите её (в Debian — пакет libcurl4)")
+            .arg(result.errorString);
     }
     return QString();
 }

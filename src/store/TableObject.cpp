@@ -8,7 +8,14 @@
 
 #include <sqlite3.h>
 
+#include <QMetaObject>
+
 #include <algorithm>
+
+namespace {
+// The newest rows read when a table opens: more than a grid shows at once.
+constexpr int kFirstRows = 64;
+} // namespace
 
 TableObject::TableObject(Database& db, Layout layout, const QString& tableName, const RegionalSettings& regional,
                          const Clock& clock, QObject* parent)
@@ -43,11 +50,15 @@ void TableObject::checkOpen() const {
         throw AppError(QStringLiteral("Таблица «%1» не открыта.").arg(m_tableName));
 }
 
-QString TableObject::selectNewestFirst() const {
+QString TableObject::selectRows(QLatin1String rest) const {
     QString sql = QStringLiteral("SELECT rowid");
     for (const ColumnDef& c : Catalog::columns(m_layout))
         sql += QStringLiteral(", ") + QLatin1String(c.name);
-    return sql + QStringLiteral(" FROM \"%1\" ORDER BY CURDATE DESC").arg(m_sqlName);
+    return sql + QStringLiteral(" FROM \"%1\" ").arg(m_sqlName) + rest;
+}
+
+QString TableObject::selectNewestFirst() const {
+    return selectRows(QLatin1String("ORDER BY CURDATE DESC"));
 }
 
 std::optional<TableRow> TableObject::readRow(Statement& st) const {
@@ -70,22 +81,102 @@ void TableObject::open() {
     if (m_open)
         return;
     QList<TableRow> rows;
+    QByteArray olderThan;
+    int olderCount = 0;
+    std::optional<TableRow> oldest;
     try {
-        Statement st(m_db, selectNewestFirst());
+        // SQLite reads a negative limit as none.
+        Statement st(m_db,
+                     selectRows(QLatin1String("ORDER BY CURDATE DESC LIMIT %1")).arg(m_onDemand ? kFirstRows : -1));
+        int stepped = 0;
         while (st.step()) {
+            if (++stepped == kFirstRows && m_onDemand)
+                olderThan = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st.handle(), 1)),
+                                       sqlite3_column_bytes(st.handle(), 1));
             if (auto r = readRow(st))
                 rows.append(std::move(*r));
+        }
+        if (!olderThan.isNull()) {
+            Statement count(m_db, QStringLiteral("SELECT count(*) FROM \"%1\" WHERE CURDATE < ?").arg(m_sqlName));
+            count.bindShortText(1, olderThan.constData(), int(olderThan.size()));
+            count.step();
+            olderCount = int(sqlite3_column_int64(count.handle(), 0));
+            Statement first(m_db, selectRows(QLatin1String("WHERE CURDATE < ? ORDER BY CURDATE")));
+            first.bindShortText(1, olderThan.constData(), int(olderThan.size()));
+            while (!oldest && first.step())
+                oldest = readRow(first);
         }
     } catch (const DatabaseError& e) {
         throw notOpened(e);
     }
     emit aboutToReset();
     m_rows = std::move(rows);
+    // Older records none of which has a readable date would all be passed over: there are none to read.
+    m_older = oldest.has_value();
+    m_rowCount = int(m_rows.size()) + (m_older ? olderCount : 0);
+    m_olderThan = olderThan;
+    m_oldest = std::move(oldest);
     m_open = true;
-    m_cursor = m_rows.isEmpty() ? -1 : 0;
-    m_eof = m_rows.isEmpty();
+    m_cursor = isEmpty() ? -1 : 0;
+    m_eof = isEmpty();
     emit resetDone();
     announceCursor();
+}
+
+void TableObject::readOlderRows() const {
+    if (!m_older)
+        return;
+    m_older = false;
+    const int told = m_rowCount;
+    QString failure;
+    try {
+        Statement st(m_db, selectRows(QLatin1String("WHERE CURDATE < ? ORDER BY CURDATE DESC")));
+        st.bindShortText(1, m_olderThan.constData(), int(m_olderThan.size()));
+        m_rows.reserve(told);
+        while (st.step()) {
+            if (auto r = readRow(st))
+                m_rows.append(std::move(*r));
+        }
+    } catch (const DatabaseError& e) {
+        failure = notOpened(e).text();
+    }
+    if (int(m_rows.size()) == told && failure.isEmpty())
+        return;
+    // Records without a readable date were counted, the file changed beside this object, or reading failed:
+    // the views hear the real count once the caller, perhaps one of them, is done.
+    auto* self = const_cast<TableObject*>(this);
+    QMetaObject::invokeMethod(
+        self,
+        [self, failure] {
+            emit self->aboutToReset();
+            self->m_cursor = std::min(self->m_cursor, int(self->m_rows.size()) - 1);
+            self->m_eof = self->m_rows.isEmpty();
+            emit self->resetDone();
+            self->announceCursor();
+            if (!failure.isEmpty())
+                emit self->readFailed(failure);
+        },
+        Qt::QueuedConnection);
+}
+
+QList<TableRow>& TableObject::rows() const {
+    readOlderRows();
+    return m_rows;
+}
+
+bool TableObject::hasRow(int index) const {
+    return index >= 0 && (index < int(m_rows.size()) || index < int(rows().size()));
+}
+
+const TableRow& TableObject::row(int index) const {
+    if (m_older && index >= int(m_rows.size())) {
+        if (index == m_rowCount - 1)
+            return *m_oldest;
+        readOlderRows();
+    }
+    static const TableRow none;
+    // Past the end only when the count the caller was told has just come out smaller.
+    return index >= 0 && index < int(m_rows.size()) ? m_rows.at(index) : none;
 }
 
 void TableObject::close() {
@@ -94,6 +185,8 @@ void TableObject::close() {
     m_pending.reset();
     emit aboutToReset();
     m_rows.clear();
+    m_older = false;
+    m_oldest.reset();
     m_open = false;
     m_cursor = -1;
     m_eof = true;
@@ -101,19 +194,19 @@ void TableObject::close() {
 }
 
 void TableObject::first() {
-    m_cursor = m_rows.isEmpty() ? -1 : 0;
-    m_eof = m_rows.isEmpty();
+    m_cursor = isEmpty() ? -1 : 0;
+    m_eof = isEmpty();
     announceCursor();
 }
 
 void TableObject::last() {
-    m_cursor = int(m_rows.size()) - 1;
+    m_cursor = int(rows().size()) - 1;
     m_eof = m_rows.isEmpty();
     announceCursor();
 }
 
 void TableObject::next() {
-    if (m_cursor + 1 < int(m_rows.size())) {
+    if (hasRow(m_cursor + 1)) {
         ++m_cursor;
         m_eof = false;
         announceCursor();
@@ -127,11 +220,11 @@ void TableObject::prior() {
         --m_cursor;
         announceCursor();
     }
-    m_eof = m_rows.isEmpty();
+    m_eof = isEmpty();
 }
 
 void TableObject::moveTo(int row) {
-    if (row < 0 || row >= int(m_rows.size()))
+    if (!hasRow(row))
         return;
     m_cursor = row;
     m_eof = false;
@@ -170,9 +263,9 @@ int TableObject::columnIndex(const char* column) const {
 QVariant TableObject::value(int column) const {
     if (m_pending)
         return m_pending->values.values[size_t(column)];
-    if (m_cursor < 0 || m_cursor >= int(m_rows.size()))
+    if (!hasRow(m_cursor))
         return QVariant();
-    return m_rows[m_cursor].values[size_t(column)];
+    return row(m_cursor).values[size_t(column)];
 }
 
 QVariant TableObject::value(QStringView column) const {
@@ -232,14 +325,14 @@ void TableObject::append() {
 
 void TableObject::edit() {
     checkOpen();
-    if (m_cursor < 0 || m_cursor >= int(m_rows.size())) {
+    if (!hasRow(m_cursor)) {
         insert();
         return;
     }
     m_pending.emplace();
     m_pending->insert = false;
     m_pending->row = m_cursor;
-    m_pending->values = m_rows[m_cursor];
+    m_pending->values = row(m_cursor);
 }
 
 bool TableObject::isInserting() const {
@@ -351,19 +444,20 @@ int TableObject::insertPosition(QDate date) const {
     // Rows are ordered newest first: the new row goes before the first older one. An import in date order adds
     // at one end each time, so both ends are looked at before the search.
     const auto newer = [&](const TableRow& r) { return r.date() > date; };
-    const int count = int(m_rows.size());
-    if (count == 0 || newer(m_rows[count - 1]))
+    const QList<TableRow>& all = rows();
+    const int count = int(all.size());
+    if (count == 0 || newer(all[count - 1]))
         return count;
-    if (!newer(m_rows[0]))
+    if (!newer(all[0]))
         return 0;
-    const auto it = std::partition_point(m_rows.cbegin() + 1, m_rows.cend() - 1, newer);
-    return int(it - m_rows.cbegin());
+    const auto it = std::partition_point(all.cbegin() + 1, all.cend() - 1, newer);
+    return int(it - all.cbegin());
 }
 
 int TableObject::findDate(QDate date) const {
     if (!date.isValid())
         return -1;
-    const int pos = insertPosition(date);
+    const int pos = insertPosition(date); // every row read
     if (pos < int(m_rows.size()) && m_rows[pos].date() == date)
         return pos;
     return -1;
@@ -419,6 +513,7 @@ void TableObject::post() {
 }
 
 void TableObject::placeRow(TableRow row, int oldIndex) {
+    rows();
     if (oldIndex >= 0) {
         const QDate oldDate = m_rows[oldIndex].date();
         if (oldDate == row.date()) {
@@ -445,8 +540,9 @@ void TableObject::placeRow(TableRow row, int oldIndex) {
 void TableObject::remove() {
     checkOpen();
     m_pending.reset();
-    if (m_cursor < 0 || m_cursor >= int(m_rows.size()))
+    if (!hasRow(m_cursor))
         return;
+    rows(); // the views are told of the removal against the real count
     Statement& st =
         statement(m_delete, [this] { return QStringLiteral("DELETE FROM \"%1\" WHERE rowid = ?").arg(m_sqlName); });
     st.bindInt(1, m_rows[m_cursor].rowid);

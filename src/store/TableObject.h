@@ -48,11 +48,16 @@ public:
     void open();
     void close();
     bool isOpen() const { return m_open; }
+    // From the next opening on, opening reads the newest rows, the count and the oldest row only, what a
+    // window's first screen shows; the older rows are read when something first reaches past them, and a
+    // failure then is told by readFailed(), the rows read so far staying. Off, opening reads every row and
+    // throws what fails.
+    void setOlderRowsOnDemand(bool onDemand) { m_onDemand = onDemand; }
     // Close, set the table, open.
     void pointAt(const QString& name);
 
-    int recordCount() const { return int(m_rows.size()); }
-    bool isEmpty() const { return m_rows.isEmpty(); }
+    int recordCount() const { return m_older ? m_rowCount : int(m_rows.size()); }
+    bool isEmpty() const { return recordCount() == 0; }
 
     // Cursor, in display order (first = newest date).
     void first();
@@ -112,7 +117,7 @@ public:
     void enableControls();
     bool controlsDisabled() const { return m_disableCount > 0; }
 
-    const TableRow& row(int index) const { return m_rows.at(index); }
+    const TableRow& row(int index) const;
     QString formatValue(int column, const QVariant& v) const;
 
 signals:
@@ -124,6 +129,8 @@ signals:
     void rowRemoved(int row);
     void rowChanged(int row);
     void cursorMoved(int row);
+    // The older rows could not be read when they were first needed; the table shows those read.
+    void readFailed(const QString& message);
 
 private:
     struct Pending {
@@ -146,7 +153,12 @@ private:
     void bindRow(Statement& st, const TableRow& row);
     QString duplicateDateMessage(QDate date) const;
     QString selectNewestFirst() const;
+    QString selectRows(QLatin1String rest) const;         // the columns of every row, then `rest`
     std::optional<TableRow> readRow(Statement& st) const; // none for a record without a readable date
+    // Every row, the older ones read first if they are still in the file only.
+    QList<TableRow>& rows() const;
+    void readOlderRows() const;
+    bool hasRow(int index) const;
     DatabaseError notOpened(const DatabaseError& e) const;
 
     Database& m_db;
@@ -156,7 +168,14 @@ private:
     RegionalSettings m_regional;
     const Clock& m_clock;
     bool m_open = false;
-    QList<TableRow> m_rows;
+    // The rows read, newest first. While m_older is set, m_rowCount rows stand in the file, those dated before
+    // m_olderThan are not read yet, and m_oldest holds the last of them.
+    mutable QList<TableRow> m_rows;
+    bool m_onDemand = false;
+    mutable bool m_older = false;
+    int m_rowCount = 0;
+    QByteArray m_olderThan;
+    std::optional<TableRow> m_oldest;
     int m_cursor = -1;
     bool m_eof = true;
     int m_disableCount = 0;

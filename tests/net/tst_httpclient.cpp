@@ -1,6 +1,8 @@
 #include "ProxyDaemon.h"
 #include "TestHttpServer.h"
+#include "net/CurlApi.h"
 #include "net/HttpClient.h"
+#include "net/RateDownload.h"
 
 #include <QTcpServer>
 #include <QtTest>
@@ -21,14 +23,16 @@ private slots:
     void connectLimitCoversSocksNegotiation();
     void ignoresProxiesOfTheEnvironment();
     void refusesAnUntrustedCertificate();
+    void withoutLibcurl_data();
+    void withoutLibcurl();
 };
 
 namespace {
 using Status = DownloadResult::Status;
 
 QString statusName(Status s) {
-    static const char* const names[] = {"Success",          "ConnectionFailed", "Timeout",   "Stalled",  "TooLarge",
-                                        "TooManyRedirects", "HttpError",        "Cancelled", "Truncated"};
+    static const char* const names[] = {"Success",          "ConnectionFailed", "Timeout",   "Stalled",   "TooLarge",
+                                        "TooManyRedirects", "HttpError",        "Cancelled", "Truncated", "NoLibrary"};
     return QLatin1String(names[int(s)]);
 }
 
@@ -254,6 +258,37 @@ void TestHttpClient::refusesAnUntrustedCertificate() {
     const DownloadResult r = client.get(fast(QStringLiteral("https://localhost:%1/").arg(server->port())));
     QCOMPARE(statusName(r.status), statusName(Status::ConnectionFailed));
     QVERIFY2(r.errorString.contains("certificate"), qPrintable(r.errorString));
+}
+
+void TestHttpClient::withoutLibcurl_data() {
+    QTest::addColumn<QString>("library");
+    QTest::newRow("no such file") << QStringLiteral("libtarvel-absent.so.4");
+    QTest::newRow("another library") << QStringLiteral("libsqlite3.so.0");
+}
+
+void TestHttpClient::withoutLibcurl() {
+    if (CurlApi::linked())
+        QSKIP("this build links libcurl");
+    QFETCH(QString, library);
+    TestHttpServer server;
+    server.serve(TestReply::ok("<ValCurs/>"));
+    HttpClient client(library);
+    const DownloadResult r = client.get(fast(server.base() + "/rates"));
+    QVERIFY2(r.status == Status::NoLibrary, qPrintable(statusName(r.status) + ": " + r.errorString));
+    QVERIFY(!r.errorString.isEmpty());
+    QCOMPARE(server.requestCount(), 0);
+    // Again, rather than a client left half started.
+    QCOMPARE(client.get(fast(server.base() + "/rates")).status, Status::NoLibrary);
+    const QString message = connectionFailedMessage(transferFailureCause(r));
+    QVERIFY2(message.contains("не загружается библиотека libcurl") && message.contains(r.errorString) &&
+                 message.contains("пакет libcurl4"),
+             qPrintable(message));
+
+    // The system's library still serves a client of its own in the same process.
+    HttpClient system;
+    const DownloadResult ok = system.get(fast(server.base() + "/rates"));
+    QVERIFY2(ok.ok(), qPrintable(ok.errorString));
+    QCOMPARE(ok.data, QByteArray("<ValCurs/>"));
 }
 
 QTEST_GUILESS_MAIN(TestHttpClient)

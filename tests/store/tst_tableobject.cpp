@@ -24,6 +24,9 @@ private slots:
     void missingDatabase();
     void notADatabase();
     void missingColumn();
+    void olderRowsWhenReached_data();
+    void olderRowsWhenReached();
+    void unreadableOlderDates();
 
 private:
     RegionalSettings m_ru = RegionalSettings::russian();
@@ -334,6 +337,125 @@ void TestTableObject::missingColumn() {
         QVERIFY2(e.text().contains(QStringLiteral("DT")), qPrintable(e.text()));
     }
     QVERIFY(!usd.isOpen());
+}
+
+namespace {
+// 200 days from 01.01.2001 on, each rate 10 plus a hundredth of its day's number: more rows than opening reads.
+constexpr int kLongSeries = 200;
+const QDate kFirstDay(2001, 1, 1);
+
+void addLongSeries(TestDb& t) {
+    t.db().exec("BEGIN");
+    for (int i = 0; i < kLongSeries; ++i)
+        t.add(QStringLiteral("USD"), kFirstDay.addDays(i), 1, 10 + i / 100.0, 1);
+    t.db().exec("COMMIT");
+}
+
+// Every row of the object, newest first, as "dd.MM.yyyy=rate", each reached through row().
+QStringList rowTexts(const TableObject& table) {
+    QStringList texts;
+    for (int i = 0; i < table.recordCount(); ++i)
+        texts << table.row(i).date().toString("dd.MM.yyyy") + "=" + table.row(i).values[2].toString();
+    return texts;
+}
+} // namespace
+
+void TestTableObject::olderRowsWhenReached_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("count");
+    for (const char* action : {"row", "walk", "last", "moveTo", "findDate", "edit", "remove", "insertOlder"}) {
+        const int count = QByteArray(action) == "remove"        ? kLongSeries - 1
+                          : QByteArray(action) == "insertOlder" ? kLongSeries + 1
+                                                                : kLongSeries;
+        QTest::newRow(action) << QString::fromLatin1(action) << count;
+    }
+}
+
+void TestTableObject::olderRowsWhenReached() {
+    QFETCH(QString, action);
+    QFETCH(int, count);
+    TestDb t;
+    addLongSeries(t);
+    TableObject usd(t.db(), Layout::Currency, QStringLiteral("USD"), m_ru, m_clock);
+    usd.setOlderRowsOnDemand(true);
+    usd.open();
+    // Before anything reaches the older rows: the whole count, the newest and the oldest record.
+    QCOMPARE(usd.recordCount(), kLongSeries);
+    QCOMPARE(usd.row(0).date(), kFirstDay.addDays(kLongSeries - 1));
+    QCOMPARE(usd.row(kLongSeries - 1).date(), kFirstDay);
+    QCOMPARE(usd.displayText(u"KURS"), QStringLiteral("11,99"));
+
+    const int old = 150; // a row well past those opening reads: 07.01.2001
+    const QDate oldDate = kFirstDay.addDays(kLongSeries - 1 - old);
+    if (action == "row") {
+        QCOMPARE(usd.row(old).date(), oldDate);
+    } else if (action == "walk") {
+        int walked = 0;
+        for (usd.first(); !usd.eof(); usd.next())
+            ++walked;
+        QCOMPARE(walked, kLongSeries);
+    } else if (action == "last") {
+        usd.last();
+        QCOMPARE(usd.currentRow(), kLongSeries - 1);
+        QCOMPARE(usd.displayText(u"CURDATE"), QStringLiteral("01.01.2001"));
+    } else if (action == "moveTo") {
+        usd.moveTo(old);
+        QCOMPARE(usd.currentRow(), old);
+        QCOMPARE(usd.asDate(u"CURDATE"), oldDate);
+    } else if (action == "findDate") {
+        QCOMPARE(usd.findDate(oldDate), old);
+    } else if (action == "edit") {
+        usd.moveTo(old);
+        usd.edit();
+        usd.setFloat(u"KURS", 99.5);
+        usd.post();
+        QCOMPARE(usd.currentRow(), old);
+    } else if (action == "remove") {
+        usd.moveTo(old);
+        usd.remove();
+        QCOMPARE(usd.findDate(oldDate), -1);
+    } else if (action == "insertOlder") {
+        usd.insert();
+        usd.setDate(u"CURDATE", kFirstDay.addDays(-1));
+        usd.setFloat(u"KURS", 9.5);
+        usd.post();
+        QCOMPARE(usd.currentRow(), kLongSeries);
+    }
+
+    // The rows in memory are those a fresh object reads, in the same order, and those the file holds.
+    QCOMPARE(usd.recordCount(), count);
+    TableObject fresh(t.db(), Layout::Currency, QStringLiteral("USD"), m_ru, m_clock);
+    fresh.open();
+    fresh.last();
+    QCOMPARE(rowTexts(usd), rowTexts(fresh));
+    QCOMPARE(StoredRecords(t.path(), QStringLiteral("USD")).size(), count);
+}
+
+void TestTableObject::unreadableOlderDates() {
+    TestDb t;
+    addLongSeries(t);
+    // Dates of the right form that no calendar has, older than every readable one.
+    for (const char* day : {"2000-02-30", "2000-04-31", "2000-13-01"})
+        t.db().exec(QStringLiteral("INSERT INTO USD (CURDATE, NOMINAL, KURS, UPD) VALUES ('%1', 1, 5, 1)")
+                        .arg(QLatin1String(day))
+                        .toUtf8()
+                        .constData());
+    TableObject usd(t.db(), Layout::Currency, QStringLiteral("USD"), m_ru, m_clock);
+    usd.setOlderRowsOnDemand(true);
+    QSignalSpy resets(&usd, &TableObject::resetDone);
+    usd.open();
+    QCOMPARE(resets.count(), 1);
+    // The oldest readable record stands last.
+    QCOMPARE(usd.row(usd.recordCount() - 1).date(), kFirstDay);
+    // A view that was told the larger count asks past the real end: an empty row, not a fault.
+    const int told = usd.recordCount();
+    QVERIFY(!usd.row(told - 2).date().isValid());
+    QCOMPARE(usd.recordCount(), kLongSeries);
+    QVERIFY(!usd.row(kLongSeries).date().isValid());
+    // The views hear the real count once the caller is done.
+    QTRY_COMPARE(resets.count(), 2);
+    QCOMPARE(rowTexts(usd).size(), kLongSeries);
+    QCOMPARE(usd.row(kLongSeries - 1).date(), kFirstDay);
 }
 
 QTEST_GUILESS_MAIN(TestTableObject)

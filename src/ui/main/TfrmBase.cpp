@@ -83,6 +83,9 @@ TfrmBase::TfrmBase(const WindowServices& services, QStringList arguments, QWidge
     m_internet = std::make_unique<InternetCommands>(commandServices(), m_quiet, [this] { refreshRecordViews(); });
     const QuietViews quiet(m_quiet);
     for (TableObject* t : {&m_store.tKurs, &m_store.tStavka, &m_store.tInfl, &m_store.tPrice}) {
+        // The grids show the newest rows first: the older ones are read when reached, not before the window.
+        t->setOlderRowsOnDemand(true);
+        connect(t, &TableObject::readFailed, this, [this](const QString& message) { m_prompts.message(message); });
         auto changed = [this, t] { recordChanged(*t); };
         connect(t, &TableObject::cursorMoved, this, changed);
         connect(t, &TableObject::resetDone, this, changed);
