@@ -68,6 +68,8 @@ public:
     Settings();                                // the user's own key
     explicit Settings(const QString& iniFile); // a given INI file (tests, portable copies)
     ~Settings();
+    // Whether the settings are an INI file (elsewhere than Windows, or a given file) rather than the registry.
+    bool storedInFile() const { return m_iniFile; }
     Settings(const Settings&) = delete;
     Settings& operator=(const Settings&) = delete;
 

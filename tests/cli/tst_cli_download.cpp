@@ -1,6 +1,7 @@
 #include "CliRun.h"
 #include "TestDb.h"
 #include "TestHttpServer.h"
+#include "common/Settings.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -125,6 +126,8 @@ void TestCliDownload::download() {
 }
 
 void TestCliDownload::storedConnectionSettings() {
+    if (!Settings().storedInFile())
+        QSKIP("the user's settings are kept in the registry here; the test writes only files of its own");
     // The user's stored choice is an HTTP proxy; the test server plays it and sees the service's address.
     TestHttpServer proxy;
     proxy.serve(TestReply::ok(response(record("01.03.2001", "28,6100"))));

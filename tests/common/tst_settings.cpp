@@ -90,6 +90,13 @@ void TestSettings::ownerOnlyFile() {
     }
     const auto perms = QFile::permissions(file);
     QVERIFY(perms & QFileDevice::ReadOwner);
+    // Windows keeps the settings in the registry; its files show no permissions of others to take away.
+    QFile probe(dir.filePath(QStringLiteral("probe")));
+    QVERIFY(probe.open(QIODevice::WriteOnly));
+    probe.close();
+    QVERIFY(probe.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    if (probe.permissions() & QFileDevice::ReadOther)
+        QSKIP("this file system shows no permissions of other users");
     QVERIFY(!(perms &
               (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther)));
 }

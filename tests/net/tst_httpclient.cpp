@@ -1,3 +1,4 @@
+#include "HostProgram.h"
 #include "ProxyDaemon.h"
 #include "TestHttpServer.h"
 #include "net/CurlApi.h"
@@ -252,6 +253,8 @@ void TestHttpClient::ignoresProxiesOfTheEnvironment() {
 
 void TestHttpClient::refusesAnUntrustedCertificate() {
     // https is spoken, and a certificate that no trusted authority signed is refused.
+    if (HostProgram::underWine())
+        QSKIP("Wine's Schannel never ends the handshake with a self-signed certificate; Windows itself refuses it");
     auto server = ProxyDaemon::selfSignedHttps();
     QVERIFY2(server->started(), qPrintable(server->error()));
     HttpClient client;

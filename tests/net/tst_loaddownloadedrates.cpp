@@ -6,6 +6,7 @@
 #include "store/SeriesFacts.h"
 #include "store/TableObject.h"
 
+#include <QStandardPaths>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QtTest>
@@ -254,7 +255,8 @@ void TestLoadDownloadedRates::unwritableWorkingFolderUsesCache() {
     QCOMPARE(result.outcome, RateDownloadOutcome::Processed);
     QCOMPARE(result.loaded.added, 1);
     QCOMPARE(result.savedAt, cachedTempXmlPath());
-    QVERIFY(result.savedAt.startsWith(cache.path()));
+    // XDG_CACHE_HOME on Linux; Windows keeps its own cache folder.
+    QVERIFY(result.savedAt.startsWith(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)));
     QFile saved(result.savedAt);
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QCOMPARE(saved.readAll(), answer + "\n");

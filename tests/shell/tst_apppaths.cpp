@@ -140,7 +140,8 @@ void TestAppPaths::neitherPossibleNamesThePath() {
     const auto nothing =
         AppPaths::locateDatabase(root.filePath("empty"), {root.filePath("empty")}, root.filePath("user"));
     QVERIFY(nothing.path.isEmpty());
-    QVERIFY2(nothing.error.contains(root.filePath("empty/data/main.db")), qPrintable(nothing.error));
+    QVERIFY2(nothing.error.contains(QDir::toNativeSeparators(root.filePath("empty/data/main.db"))),
+             qPrintable(nothing.error));
 }
 
 void TestAppPaths::choiceIsKept_data() {
