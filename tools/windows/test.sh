@@ -55,6 +55,10 @@ export DISPLAY=:$(cat "$results/display")
 # lacks), the install into a Unix prefix (the installer below is Windows' install) and the include check.
 log "the core and command line test programs under Wine"
 ui_tests=$(find "$repo/tests/ui" -name 'tst_*.cpp' -printf '%f\n' | sed 's/\.cpp$//' | paste -sd'|')
+# One Wine server for the whole run, up before the first test: two test programs that both find none running and
+# start one at the same moment can leave one of them waiting for ever.
+"$here/wine-run.sh" "$deps" "$out/wineprefix" cmd /c exit >/dev/null 2>&1 || true
+WINEPREFIX=$out/wineprefix wineserver -p || true # already up from the build
 if (cd "$out" && ctest -E "^($ui_tests|tst_cliinstall|include_.*)\$" -j "$jobs" --timeout 600 --output-on-failure \
   >"$results/ctest.log" 2>&1); then
   pass "$(grep -E 'tests passed' "$results/ctest.log")"
