@@ -91,6 +91,7 @@ Section "Uninstall"
   ${ElseIfNot} ${Errors}
     DetailPrint "База данных $INSTDIR\data\main.db изменена и оставлена."
   ${EndIf}
+  Delete "$INSTDIR\data\district-rates.csv"
   RMDir "$INSTDIR\data"
   Delete "$INSTDIR\*.exe"
   Delete "$INSTDIR\*.dll"

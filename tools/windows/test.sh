@@ -115,7 +115,8 @@ log "first start with the shipped database unwritable"
 chattr +i "$installed/data/main.db"
 user_db=$(find "$prefix/drive_c/users" -maxdepth 1 -mindepth 1 -type d ! -name Public | head -n1)/AppData/Local/Tarvel/main.db
 wcli dump usd >"$results/cli-copy.windows" 2>&1 || true
-if [ -f "$user_db" ] && [ "$(head -n2 "$results/cli-copy.windows" | tail -n1)" = "07.11.2025;1;81,3765;4;" ]; then
+newest=$("$linux/bin/tarvel-cli" --db "$linux/bin/data/main.db" dump usd | sed -n 2p) # the shipped newest dollar
+if [ -f "$user_db" ] && [ -n "$newest" ] && [ "$(sed -n 2p "$results/cli-copy.windows")" = "$newest" ]; then
   pass "the shipped database was copied to %LOCALAPPDATA%\\Tarvel\\main.db and read from there"
 else
   fail "no copy in %LOCALAPPDATA%\\Tarvel ($user_db): $(head -c 300 "$results/cli-copy.windows")"
@@ -179,12 +180,17 @@ pids+=($!)
 if main=$(window_of 'Tarvel'); then
   sleep 3 # the first paint and the records
   shot "$main" "$results/main-window.png"
-  # Расчёты → the second item (currency on a date) by keyboard, then «Рассчитать» by Enter in its amount field.
+  # Расчёты → the second item (currency on a date) by keyboard; then, as a person types them, the date and the
+  # amount, and Enter in the amount field calculates.
   xdotool windowactivate --sync "$main" 2>/dev/null || xdotool windowfocus --sync "$main"
   xdotool key --delay 300 alt Right Down Down Return
   if calc=$(window_of 'Расчёты'); then
-    sleep 2
+    sleep 3
     xdotool windowfocus --sync "$calc" 2>/dev/null || true
+    xdotool key --delay 300 Tab Tab
+    xdotool type --delay 150 '15032024'
+    xdotool key --delay 300 Tab
+    xdotool type --delay 150 '1000'
     xdotool key --delay 300 Return
     sleep 2
     shot "$calc" "$results/calc-window.png"
