@@ -1,3 +1,4 @@
+#include "CliRun.h"
 #include "shell/SingleInstance.h"
 
 #include <QFileInfo>
@@ -41,13 +42,9 @@ QProcess* TestSingleInstance::start() {
     QDir(m_dir->path()).mkpath("config");
     auto p = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    // The temporary folder is TMPDIR on Linux, TEMP and TMP on Windows.
-    for (const QString& name : {QStringLiteral("TMPDIR"), QStringLiteral("TEMP"), QStringLiteral("TMP")})
-        env.insert(name, QDir::toNativeSeparators(m_dir->filePath("tmp")));
+    setTemporaryFolder(env, m_dir->filePath("tmp"));
     env.insert("XDG_CONFIG_HOME", m_dir->filePath("config"));
-    // The platform the tests are given (the Windows build's Qt has no offscreen one).
-    if (!env.contains("QT_QPA_PLATFORM"))
-        env.insert("QT_QPA_PLATFORM", "offscreen");
+    // The copies inherit the test's platform; Wine hands no QT_ variable on, and there they use the system's own.
     p->setProcessEnvironment(env);
     p->setWorkingDirectory(m_dir->path());
     p->start(QStringLiteral(TARVEL_BIN_DIR "/tarvel"), {});

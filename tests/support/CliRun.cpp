@@ -1,5 +1,6 @@
 #include "CliRun.h"
 
+#include <QDir>
 #include <QProcess>
 
 #ifdef Q_OS_UNIX
@@ -33,6 +34,15 @@ CliRun runCli(const QStringList& args, const QProcessEnvironment& environment, c
 
 CliRun runCliVia(const QStringList& prefix, const QStringList& args, const QProcessEnvironment& environment) {
     return run(prefix, args, environment, {}, 60000);
+}
+
+void setTemporaryFolder(QProcessEnvironment& environment, const QString& folder) {
+#ifdef Q_OS_WIN
+    for (const QString& name : {QStringLiteral("TEMP"), QStringLiteral("TMP")})
+        environment.insert(name, QDir::toNativeSeparators(folder));
+#else
+    environment.insert(QStringLiteral("TMPDIR"), folder);
+#endif
 }
 
 bool interruptProcess(qint64 pid, QString* whyNot) {

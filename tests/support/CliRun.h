@@ -19,6 +19,10 @@ CliRun runCli(const QStringList& args,
 CliRun runCliVia(const QStringList& prefix, const QStringList& args,
                  const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 
+// Points a started program's temporary folder at `folder`: TEMP and TMP on Windows, TMPDIR elsewhere. Under Wine
+// a TMPDIR reaches Wine's own Unix side as well, and with a Windows path there the program never gets going.
+void setTemporaryFolder(QProcessEnvironment& environment, const QString& folder);
+
 // Sends the interrupt a user's Ctrl+C sends to the process `pid` alone. False with `whyNot` filled where that
 // cannot be done from here (Windows delivers Ctrl+C to every process of a console, the test's own among them).
 bool interruptProcess(qint64 pid, QString* whyNot);

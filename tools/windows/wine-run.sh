@@ -16,11 +16,12 @@ export WINEDLLOVERRIDES="mscoree,mshtml=" # no Mono or Gecko install prompts
 # decimal comma), the same formats the Linux tests get from their C locale. build.sh makes the locale.
 export LC_ALL=ru_RU.UTF-8
 winpath() { printf 'Z:%s' "${1//\//\\}"; }
+# Wine hands no QT_ variable on to the program: the cross-built Qt finds its plugins (the skin packer's JPEG) from
+# where its DLLs are, and the programs take the system's own platform.
 if [ "$deps" != - ]; then
   export WINEPATH="$(winpath "$deps/qt6/bin");$(winpath /usr/lib/gcc/x86_64-w64-mingw32/12-posix);$(winpath /usr/x86_64-w64-mingw32/lib)"
-  export QT_PLUGIN_PATH=$(winpath "$deps/qt6/plugins") # the JPEG reader and writer of the skin packer
 else
-  unset WINEPATH QT_PLUGIN_PATH
+  unset WINEPATH
 fi
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   mkdir -p "$(dirname "$WINEPREFIX")"
