@@ -1,6 +1,7 @@
 #include "ui/main/MainWindowLayout.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
@@ -33,9 +34,13 @@ QFont dialogFont(QFont font) {
             break;
         }
     }
-    if (!found)
-        font.setStretch(QFont::SemiCondensed);
     font.setPixelSize(11);
+    if (!found) {
+        font.setStretch(QFont::SemiCondensed);
+        // A generic name ("Sans Serif") sends every size and weight through the font matcher's slow search for
+        // a substitute; the family it finds, named, gives the same faces at once.
+        font.setFamily(QFontInfo(font).family());
+    }
     return font;
 }
 
