@@ -1,3 +1,4 @@
+#include "CliRun.h"
 #include "GeneratedExports.h"
 #include "TestDb.h"
 #include "store/TableObject.h"
@@ -81,8 +82,7 @@ void TestImportCrash::killedImportsLeaveWholeRecords() {
     int killed = 0;
     for (int round = 0; round < 20; ++round) {
         QProcess p;
-        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p.start(cli, importArgs(dbPath, file));
+        startWithoutConsole(p, cli, importArgs(dbPath, file));
         QVERIFY(p.waitForStarted());
         QThread::msleep(QRandomGenerator::global()->bounded(quint32(whole * 12 / 10)));
         if (p.state() == QProcess::Running) {

@@ -6,6 +6,9 @@
 #ifdef Q_OS_UNIX
 #include <csignal>
 #endif
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace {
 CliRun run(const QStringList& prefix, const QStringList& args, const QProcessEnvironment& environment,
@@ -43,6 +46,16 @@ void setTemporaryFolder(QProcessEnvironment& environment, const QString& folder)
 #else
     environment.insert(QStringLiteral("TMPDIR"), folder);
 #endif
+}
+
+void startWithoutConsole(QProcess& process, const QString& program, const QStringList& arguments) {
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+#ifdef Q_OS_WIN
+    process.setCreateProcessArgumentsModifier(
+        [](QProcess::CreateProcessArguments* args) { args->flags |= DETACHED_PROCESS; });
+#endif
+    process.start(program, arguments);
 }
 
 bool interruptProcess(qint64 pid, QString* whyNot) {

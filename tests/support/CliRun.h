@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -22,6 +23,11 @@ CliRun runCliVia(const QStringList& prefix, const QStringList& args,
 // Points a started program's temporary folder at `folder`: TEMP and TMP on Windows, TMPDIR elsewhere. Under Wine
 // a TMPDIR reaches Wine's own Unix side as well, and with a Windows path there the program never gets going.
 void setTemporaryFolder(QProcessEnvironment& environment, const QString& folder);
+
+// Starts `process` with no console at all, and its output nowhere: under Wine a copy killed while attached to the
+// test's console could leave the console host waiting for ever, holding the test runner's output open. Elsewhere
+// only the output is discarded.
+void startWithoutConsole(QProcess& process, const QString& program, const QStringList& arguments);
 
 // Sends the interrupt a user's Ctrl+C sends to the process `pid` alone. False with `whyNot` filled where that
 // cannot be done from here (Windows delivers Ctrl+C to every process of a console, the test's own among them).
