@@ -1,4 +1,5 @@
 #include "TestDb.h"
+#include "Unprivileged.h"
 #include "common/Settings.h"
 #include "shell/AppPaths.h"
 #include "store/Database.h"
@@ -118,7 +119,7 @@ void TestAppPaths::writableProbe() {
 
     // The probe tells what the system allows this user: root writes through the permission bits.
     setReadOnly(root.path());
-    QCOMPARE(AppPaths::isWritableDatabase(root.filePath("data/main.db")), WritesThroughReadOnly());
+    QCOMPARE(AppPaths::isWritableDatabase(root.filePath("data/main.db")), Unprivileged::privileged());
     setWritable(root.path());
     QVERIFY(QDir(root.filePath("data")).entryList({".tarvel-write-*"}, QDir::Hidden | QDir::Files).isEmpty());
 }

@@ -1,5 +1,4 @@
 #include "TestDb.h"
-#include "Unprivileged.h"
 
 #include "store/TableCatalog.h"
 #include "store/TableObject.h"
@@ -66,8 +65,4 @@ QStringList StoredRecords(const QString& dbPath, const QString& table, StoredFor
         out << row + QLatin1Char(' ') + t.displayText(u"UPD");
     }
     return out;
-}
-
-bool WritesThroughReadOnly() {
-    return Unprivileged::privileged();
 }

@@ -37,10 +37,6 @@ enum class StoredForm {
 // The records of a table as a second connection reads them from the file, in the table object's order.
 QStringList StoredRecords(const QString& dbPath, const QString& table, StoredForm form = StoredForm::Full);
 
-// Whether this process writes through a file's read-only permissions: root on a POSIX system, and Wine run by
-// root; nobody on Windows itself, where the read-only attribute binds every user.
-bool WritesThroughReadOnly();
-
 // Russian regional settings with a fixed "today" for tests.
 inline QDate testToday() {
     return QDate(2026, 12, 11);
