@@ -7,6 +7,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QTimer>
 
 namespace {
@@ -25,13 +26,31 @@ public:
 
 protected:
     QSize sectionSizeFromContents(int) const override { return {kIndicatorWidth, kRowHeight}; }
+
+    // The mark is drawn rather than written: the triangle character is missing from the usual interface fonts,
+    // and the search of every installed font for one that has it was a noticeable part of the window's start.
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
+        // The style leaves the painter clipped to its own clip region, empty where there was none.
+        painter->save();
+        QHeaderView::paintSection(painter, rect, logicalIndex);
+        painter->restore();
+        if (!model()->headerData(logicalIndex, Qt::Vertical, IndicatorTableModel::kMarkRole).toBool())
+            return;
+        const QPointF c = QRectF(rect).center() - QPointF(0.5, 0);
+        const QPointF points[] = {{c.x() - 2, c.y() - 3}, {c.x() + 2.5, c.y()}, {c.x() - 2, c.y() + 3}};
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(palette().color(QPalette::ButtonText));
+        painter->drawPolygon(points, 3);
+        painter->restore();
+    }
 };
 } // namespace
 
 IndicatorGrid::IndicatorGrid(TableObject& table, QList<IndicatorTableModel::Column> columns, Prompts& prompts,
                              QWidget* parent)
     : QTableView(parent), m_model(new IndicatorTableModel(table, std::move(columns), this)), m_prompts(prompts) {
-    setModel(m_model);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -40,17 +59,39 @@ IndicatorGrid::IndicatorGrid(TableObject& table, QList<IndicatorTableModel::Colu
     setShowGrid(true);
     setWordWrap(false);
     setCornerButtonEnabled(false);
+}
+
+void IndicatorGrid::setVisible(bool visible) {
+    if (visible)
+        attachModel();
+    QTableView::setVisible(visible);
+}
+
+void IndicatorGrid::showEvent(QShowEvent* event) {
+    attachModel();
+    QTableView::showEvent(event);
+}
+
+void IndicatorGrid::attachModel() {
+    // Four of the window's five grids are hidden at start, and a view's headers and model cost a noticeable part
+    // of the start: a grid takes them when it is first shown.
+    if (m_attached)
+        return;
+    m_attached = true;
     setVerticalHeader(new RowIndicator(this));
+    setModel(m_model);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(kRowHeight);
     verticalHeader()->setFixedWidth(kIndicatorWidth);
     verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionsMovable(false);
+    // The date or period takes what the value column leaves.
+    horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     applyColumnWidths();
     connect(m_model, &QAbstractItemModel::modelReset, this, &IndicatorGrid::applyColumnWidths);
 
-    connect(&table, &TableObject::cursorMoved, this, [this](int) { scheduleSync(); });
+    connect(&table(), &TableObject::cursorMoved, this, [this](int) { scheduleSync(); });
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current, const QModelIndex&) {
                 if (m_syncing || !current.isValid())
@@ -85,7 +126,7 @@ void IndicatorGrid::scheduleSync() {
 void IndicatorGrid::syncToCursor() {
     m_syncScheduled = false;
     TableObject& t = table();
-    if (t.controlsDisabled())
+    if (!m_attached || t.controlsDisabled())
         return;
     const int row = t.currentRow();
     m_syncing = true;

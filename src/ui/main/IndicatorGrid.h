@@ -7,7 +7,8 @@
 class Prompts;
 
 // A read-only grid bound to a table object: the selected row is the object's current record, in both
-// directions. Ctrl+Delete deletes the current record after the question "Delete record?".
+// directions. Ctrl+Delete deletes the current record after the question "Delete record?". The view takes its
+// model when it is first shown: until then model() is null, indicatorModel() is not.
 class IndicatorGrid : public QTableView {
     Q_OBJECT
 public:
@@ -18,6 +19,7 @@ public:
     TableObject& table() const { return m_model->table(); }
     // Selects the row of the table's current record now, instead of on the next turn of the event loop.
     void syncToCursor();
+    void setVisible(bool visible) override;
 
 signals:
     // A click in a cell, after the clicked row has become the current record.
@@ -25,10 +27,12 @@ signals:
     void gridDoubleClicked();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    void attachModel();
     void scheduleSync();
     void applyColumnWidths();
 
@@ -36,4 +40,5 @@ private:
     Prompts& m_prompts;
     bool m_syncScheduled = false;
     bool m_syncing = false;
+    bool m_attached = false;
 };

@@ -113,8 +113,8 @@ QVariant IndicatorTableModel::headerData(int section, Qt::Orientation orientatio
             return QVariant(Qt::AlignCenter);
         return {};
     }
-    if (role == Qt::DisplayRole)
-        return section == m_markedRow ? QStringLiteral("▸") : QString();
+    if (role == kMarkRole)
+        return section == m_markedRow;
     return {};
 }
 

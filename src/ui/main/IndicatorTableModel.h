@@ -17,6 +17,9 @@ public:
         bool centred = true;
     };
 
+    // Of a row's header: true for the row of the table's current record.
+    static constexpr int kMarkRole = Qt::UserRole;
+
     IndicatorTableModel(TableObject& table, QList<Column> columns, QObject* parent = nullptr);
 
     TableObject& table() const { return m_table; }

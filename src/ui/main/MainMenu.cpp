@@ -131,8 +131,10 @@ QComboBox* MainMenu::addCombo(QWidgetAction*& item, const char* name, const QStr
     combo->setEditable(false);
     combo->setMinimumWidth(130);
     combo->setToolTip(hint);
+    // The flags are 16 by 11. The size is given when the menu first opens: setting it builds the combo's list,
+    // which the start of the window does without.
     if (pictures)
-        combo->setIconSize(QSize(16, 11));
+        connect(m_file, &QMenu::aboutToShow, combo, [combo] { combo->setIconSize(QSize(16, 11)); });
     for (const QString& text : items) {
         if (pictures)
             combo->addItem(MenuPictures::flag(text), text);

@@ -8,7 +8,6 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
 #include <QRadioButton>
@@ -91,10 +90,6 @@ void SeriesNavigator::buildGrids(QWidget* window, IndicatorStore& store, Prompts
     grOther->setObjectName(QStringLiteral("grOther"));
     grOther->setGeometry(kMiddleX, 178, kMiddleWidth, 268);
 
-    // The date or period takes what the value column leaves.
-    for (IndicatorGrid* g : {grKurs, grMROT_Refin, grInfl, grPrice, grOther})
-        g->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-
     grMROT_Refin->hide();
     grInfl->hide();
     grPrice->hide();
@@ -128,12 +123,17 @@ void SeriesNavigator::buildTree(QWidget* window) {
         item->setData(0, kSeriesRole, int(series));
         return item;
     };
-    auto* currencies = add(new QTreeWidgetItem(List), QStringLiteral("Курсы валют"), Series::Dollar);
+    // Built apart and handed to the tree at once: the tree lays itself out once, not at every entry.
+    auto* currencies = add(new QTreeWidgetItem, QStringLiteral("Курсы валют"), Series::Dollar);
+    QList<QTreeWidgetItem*> topLevel{currencies};
     for (const SeriesInfo& s : SeriesTable::all()) {
-        auto* item = s.layout == Layout::Currency ? new QTreeWidgetItem(currencies) : new QTreeWidgetItem(List);
+        auto* item = s.layout == Layout::Currency ? new QTreeWidgetItem(currencies) : new QTreeWidgetItem;
         add(item, QString::fromUtf16(s.entry), s.series);
+        if (s.layout != Layout::Currency)
+            topLevel.append(item);
     }
-    List->expandAll();
+    List->addTopLevelItems(topLevel);
+    currencies->setExpanded(true);
 }
 
 void SeriesNavigator::buildTablPages(QWidget* window) {

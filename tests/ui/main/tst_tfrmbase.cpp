@@ -7,6 +7,7 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QRadioButton>
@@ -35,6 +36,7 @@ private slots:
     void activationAfterOwnDialogOnly();
     void dateRangeFields();
     void gridClicksRecalculate();
+    void rowMarkFollowsTheRecord();
     void tabWalksTheControls_data();
     void tabWalksTheControls();
     void ctrlDeleteAsksFirst();
@@ -579,6 +581,27 @@ void TestTfrmBase::gridClicksRecalculate() {
     clickRow(1);
     QCOMPARE(w->activeTable().currentRow(), 1);
     QCOMPARE(val2->text(), QStringLiteral("29,3804"));
+}
+
+void TestTfrmBase::rowMarkFollowsTheRecord() {
+    fillFixture();
+    auto w = f->makeWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    auto* grid = control<IndicatorGrid>(w.get(), "grKurs");
+    // Whether the middle of a row's header is dark: the mark drawn over the light section.
+    auto marked = [grid](int row) {
+        QHeaderView* header = grid->verticalHeader();
+        const QImage image = header->viewport()->grab().toImage();
+        const QPoint middle(header->width() / 2, header->sectionViewportPosition(row) + header->sectionSize(row) / 2);
+        return qGray(image.pixel(middle)) < 128;
+    };
+    QVERIFY(marked(0));
+    QVERIFY(!marked(1));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 1)).center());
+    QCOMPARE(w->activeTable().currentRow(), 1);
+    QVERIFY(!marked(0));
+    QVERIFY(marked(1));
 }
 
 void TestTfrmBase::ctrlDeleteAsksFirst() {
