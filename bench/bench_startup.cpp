@@ -3,8 +3,9 @@
 // that any Qt Widgets program pays. The program reports its first paint itself (TARVEL_BENCH_FIRST_PAINT);
 // the time runs from the start of the process to that report. The processor time the process reports with it
 // stays steady on a machine busy with other work, where the wall clock waits for its turn. Runs of the two
-// alternate.
-// Usage: bench_startup [runs]; bench_startup --empty-window is the reference program.
+// alternate. A third program shows the empty window with one line of text: what the text stack alone (the font
+// configuration, the list of installed faces, one face) adds to any window that writes anything.
+// Usage: bench_startup [runs]; bench_startup --empty-window is the reference program, --text-window the third.
 #include "BenchSupport.h"
 #include "app/FirstPaintReport.h"
 #include "ui/main/TfrmBase.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -62,10 +64,13 @@ Start startOnce(const QString& program, const QStringList& arguments, const QStr
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc > 1 && std::strcmp(argv[1], "--empty-window") == 0) {
+    const bool text = argc > 1 && std::strcmp(argv[1], "--text-window") == 0;
+    if (argc > 1 && (std::strcmp(argv[1], "--empty-window") == 0 || text)) {
         QApplication app(argc, argv);
         QWidget window;
         window.setFixedSize(TfrmBase::kClientWidth, TfrmBase::kClientHeight);
+        if (text)
+            (new QLabel(QStringLiteral("Курсы валют - Доллар США"), &window))->move(8, 8);
         FirstPaintReport::install(window);
         window.show();
         return app.exec();
@@ -77,7 +82,7 @@ int main(int argc, char* argv[]) {
         if (!QFileInfo::exists(Bench::programBinDir() + QStringLiteral("/data/main.db")))
             throw std::runtime_error("no shipped database beside the program");
         QTemporaryDir home;
-        std::vector<double> times, peaks, cpus, emptyTimes, emptyPeaks, emptyCpus;
+        std::vector<double> times, peaks, cpus, emptyTimes, emptyPeaks, emptyCpus, textTimes;
         for (int r = 0; r < runs; ++r) {
             const Start s = startOnce(tarvel, {}, home.path());
             times.push_back(s.ms);
@@ -88,6 +93,8 @@ int main(int argc, char* argv[]) {
             emptyTimes.push_back(e.ms);
             emptyPeaks.push_back(e.peakBytes);
             emptyCpus.push_back(e.cpuMs);
+            textTimes.push_back(
+                startOnce(QCoreApplication::applicationFilePath(), {QStringLiteral("--text-window")}, home.path()).ms);
         }
         const double time = Bench::median(times), emptyTime = Bench::median(emptyTimes);
         const double peak = Bench::median(peaks), emptyPeak = Bench::median(emptyPeaks);
@@ -99,6 +106,10 @@ int main(int argc, char* argv[]) {
         Bench::infoRow(QStringLiteral("(processor time of that process to its first paint)"),
                        Bench::ms(cpu) + QStringLiteral(", ") + Bench::ratio(cpu, emptyCpu),
                        Bench::ms(emptyCpu) + QStringLiteral(" (empty Qt window)"));
+        const double textTime = Bench::median(textTimes);
+        Bench::infoRow(QStringLiteral("(the empty window with one line of text)"),
+                       Bench::ms(textTime) + QStringLiteral(", ") + Bench::ratio(textTime, emptyTime),
+                       Bench::ms(emptyTime) + QStringLiteral(" (empty Qt window)"));
         Bench::row(QStringLiteral("Peak memory of that process (largest of the runs)"), Bench::megabytes(worstPeak),
                    Bench::megabytes(emptyPeak) + QStringLiteral(" (empty Qt window)"), Bench::ratio(peak, emptyPeak),
                    QStringLiteral("< 80 MB"), worstPeak > 0 && worstPeak < 80.0 * 1024 * 1024);
