@@ -97,10 +97,17 @@ void TableObject::open() {
                 rows.append(std::move(*r));
         }
         if (!olderThan.isNull()) {
-            Statement count(m_db, QStringLiteral("SELECT count(*) FROM \"%1\" WHERE CURDATE < ?").arg(m_sqlName));
-            count.bindShortText(1, olderThan.constData(), int(olderThan.size()));
-            count.step();
-            olderCount = int(sqlite3_column_int64(count.handle(), 0));
+            // The older ones are all but the newest and the undated: the engine counts a whole table from its
+            // pages without reading an entry, where counting up to a date reads every entry of the index before it.
+            const auto count = [this, &olderThan](QLatin1String where, bool byDate) {
+                Statement st(m_db, QStringLiteral("SELECT count(*) FROM \"%1\"%2").arg(m_sqlName, where));
+                if (byDate)
+                    st.bindShortText(1, olderThan.constData(), int(olderThan.size()));
+                st.step();
+                return sqlite3_column_int64(st.handle(), 0);
+            };
+            olderCount = int(count(QLatin1String(""), false) - count(QLatin1String(" WHERE CURDATE >= ?"), true) -
+                             count(QLatin1String(" WHERE CURDATE IS NULL"), false));
             Statement first(m_db, selectRows(QLatin1String("WHERE CURDATE < ? ORDER BY CURDATE")));
             first.bindShortText(1, olderThan.constData(), int(olderThan.size()));
             while (!oldest && first.step())
