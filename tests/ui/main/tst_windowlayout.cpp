@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QTreeWidget>
 
 #include <optional>
@@ -35,6 +36,8 @@ private slots:
     void changesLeaveAFreshStart();
     void textsHaveRoom_data();
     void textsHaveRoom();
+    void groupTitlesShowWhole_data();
+    void groupTitlesShowWhole();
 
 private:
     // Font and size of every text control of the window, by name.
@@ -217,6 +220,45 @@ void TestWindowLayout::textsHaveRoom() {
     for (const QString& c : cut)
         qWarning("%s", qPrintable(c));
     QCOMPARE(cut, QStringList());
+}
+
+void TestWindowLayout::groupTitlesShowWhole_data() {
+    QTest::addColumn<QString>("skin");
+    for (const char* skin : {"No skin", "Light", "Dark"})
+        QTest::newRow(skin) << QString::fromLatin1(skin);
+}
+
+void TestWindowLayout::groupTitlesShowWhole() {
+    QFETCH(QString, skin);
+    f->settings.setText(Settings::Key::Skin, skin);
+    auto w = f->makeWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QCOMPARE(w->skins().skinned(), skin != SkinSupport::noSkinName());
+    QStringList covered;
+    for (QGroupBox* box : w->findChildren<QGroupBox*>()) {
+        if (!box->isVisible() || box->title().trimmed().isEmpty())
+            continue;
+        QStyleOptionGroupBox option;
+        option.initFrom(box);
+        option.text = box->title();
+        option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+        const QRect title = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+        // The lowest third of the small letters, down to the baseline: some of its pixels differ from the ground
+        // when the letters show there.
+        const QFontMetrics metrics(box->font());
+        const int baseline = title.top() + (title.height() - metrics.height()) / 2 + metrics.ascent();
+        const int top = baseline - metrics.xHeight() / 3;
+        const QImage image = box->grab(QRect(title.left(), top, title.width(), baseline + 1 - top)).toImage();
+        const QRgb ground = image.pixel(image.width() - 1, 0);
+        int letters = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                letters += image.pixel(x, y) != ground;
+        if (letters < 10)
+            covered << box->objectName() + " \"" + box->title().trimmed() + "\"";
+    }
+    QCOMPARE(covered, QStringList());
 }
 
 QTEST_MAIN(TestWindowLayout)
