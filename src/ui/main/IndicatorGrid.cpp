@@ -68,6 +68,7 @@ void IndicatorGrid::setVisible(bool visible) {
 }
 
 void IndicatorGrid::showEvent(QShowEvent* event) {
+    // A grid never hidden by hand is shown with its window, without a call of setVisible of its own.
     attachModel();
     QTableView::showEvent(event);
 }
